@@ -5,28 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "nib/acl/call_scopes.h"
 #include "nib/shell/command_result.h"
-
-namespace nib::acl {
-struct ScopeEntry;
-}  // namespace nib::acl
 
 namespace nib {
 
-// The scope entries that an admitted call runs with: those of its grants' command scopes
-// followed by the global scope of the command's namespace. The entries belong to the access
-// authority and outlive the call.
-struct CallScopes {
-  std::vector<const acl::ScopeEntry*> allow;
-  std::vector<const acl::ScopeEntry*> deny;
-};
-
-// Who made an admitted call. Labels come from the web view the call arrived through, never from
-// the page.
+// Who made an admitted call and what it runs with. Labels come from the web view the call
+// arrived through, never from the page. `scopes` are the command scopes of the admitting grants
+// and the global scope of the command's namespace (a view onto the compiled-in access record;
+// empty for calls exempt from the access test).
 struct CallContext {
   std::string_view window_label;
   std::string_view webview_label;
-  CallScopes scopes;
+  acl::CallScopes scopes;
 };
 
 // A named group of commands added to the application with Builder::add_service. A page reaches
