@@ -45,7 +45,7 @@ struct AppSettings {
   std::vector<WindowDefinition> windows;
   SecurityConfig security;
   std::optional<std::string> tray_icon;
-  bool with_global_api = false;     // publish the page interface as a global object
+  bool with_global_api = false;  // publish the page interface as a global object
   bool macos_private_api = false;
   bool enable_gtk_app_id = false;
 };
@@ -61,7 +61,13 @@ struct BuildConfig {
   bool remove_unused_commands = false;
 };
 
-enum class WebviewInstallMode { download_bootstrapper, embed_bootstrapper, offline_installer, fixed_runtime, skip };
+enum class WebviewInstallMode {
+  download_bootstrapper,
+  embed_bootstrapper,
+  offline_installer,
+  fixed_runtime,
+  skip
+};
 
 struct WindowsBundleConfig {
   WebviewInstallMode webview_install_mode = WebviewInstallMode::download_bootstrapper;

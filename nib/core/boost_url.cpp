@@ -1,0 +1,2 @@
+// Compiles Boost.URL, used header-only, into the core library exactly once.
+#include <boost/url/src.hpp>
