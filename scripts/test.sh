@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds quillmere and runs every test: unit tests, end-to-end tests under a virtual display,
+# the sanitizer build of the tests, and a bounded fuzzing run of the asset server.
+# Installs what is missing first (Debian packages, as root or through sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+cmake --preset ci
+cmake --build --preset ci
+
+# Xvfb and anything else the end-to-end tests talk to; stopped by PID on exit.
+eval "$(./scripts/e2e-services.sh start)"
+trap './scripts/e2e-services.sh stop "$QM_XVFB_PID"' EXIT
+
+status=0
+ctest --preset ci || status=1
+
+# The portable core again under AddressSanitizer + UndefinedBehaviorSanitizer.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan --label-exclude e2e || status=1
+
+./scripts/fuzz.sh || status=1
+exit "$status"
