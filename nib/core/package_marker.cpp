@@ -1,0 +1,37 @@
+#include "nib/core/package_marker.h"
+
+#include "nib/core/package_kind.h"
+
+// Keeps the marker in its own section and in the final executable even though nothing but
+// bundle_type() refers to it. "retain" stops the linker's section garbage collection on ELF.
+#if defined(__ELF__)
+#define NIB_PACKAGE_MARKER_SECTION [[gnu::used, gnu::retain, gnu::section(".nibpkg")]]
+#else
+#define NIB_PACKAGE_MARKER_SECTION [[gnu::used, gnu::section(".nibpkg")]]
+#endif
+
+namespace nib {
+
+namespace {
+
+// The text slot, in read-only data. A named array rather than a string literal, so the
+// compiler never shares its bytes with an equal literal elsewhere.
+constexpr char marker_text_slot[package_marker_text_capacity] = {'_', '_', '_'};
+static_assert(package_marker_unpackaged_text.size() == 3);
+
+NIB_PACKAGE_MARKER_SECTION PackageMarker package_marker{marker_text_slot,
+                                                        package_marker_unpackaged_text.size()};
+
+}  // namespace
+
+std::optional<std::string_view> bundle_type() {
+  // The packaging step changes the file after the build, so the compiler must not fold the
+  // values it saw when compiling: read them as it finds them at run time.
+  const volatile PackageMarker& marker = package_marker;
+  const char* text = marker.text;
+  const std::uint64_t length = marker.length;
+  if (length != 3) return std::nullopt;
+  return package_kind_from_marker(std::string_view(text, 3));
+}
+
+}  // namespace nib
