@@ -1,0 +1,340 @@
+"""Runs the real quillmere executable for the end-to-end tests.
+
+Every test gets a Sandbox: a fresh HOME and XDG tree, a private D-Bus session bus without any
+activatable service, and a default URL handler that only records the addresses it is given. A
+Program is one run of the executable in a sandbox, watched through the X display. The hosted
+application is the loopback StandIn (stand_in.py).
+
+Environment: QUILLMERE_BIN (the executable, from CMake), DISPLAY (an X server, see
+scripts/e2e-services.sh), QM_E2E_ARTIFACTS (where screenshots go; optional).
+"""
+import ctypes
+import ctypes.util
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import stand_in  # noqa: E402
+import x11  # noqa: E402
+
+# The environment variable through which a test build runs a script in the local start page
+# (see nib/shell's test seams). The response to "/" is held meanwhile, so the start page stays.
+LOCAL_SCRIPT_VARIABLE = "QUILLMERE_TEST_LOCAL_SCRIPT"
+FAIL_VARIABLE = "QUILLMERE_TEST_FAIL"
+IDENTIFIER = "com.quillmere.app"
+URL_HANDLER_ID = "qm-recording-url-handler.desktop"
+HANDLED_SCHEMES = ("http", "https", "mailto", "tel", "ftp")
+SYSTEM_PYTHON_CANDIDATES = ("/usr/bin/python3", sys.executable)
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def executable():
+    path = os.environ.get("QUILLMERE_BIN")
+    if not path or not os.access(path, os.X_OK):
+        raise unittest.SkipTest("QUILLMERE_BIN does not name the quillmere executable")
+    return path
+
+
+def artifacts_dir():
+    path = os.environ.get("QM_E2E_ARTIFACTS") or os.path.join(tempfile.gettempdir(),
+                                                              "quillmere-e2e")
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def wait_until(condition, timeout, what, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def stop_process(process, grace=5.0):
+    """Ends a process this harness started (by its id) and reaps it."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class Sandbox:
+    """A fresh user: HOME and XDG folders, a private session bus, a recording URL handler."""
+
+    def __init__(self, dark=False):
+        self.root = tempfile.mkdtemp(prefix="qm-e2e-")
+        self.home = self._dir("home")
+        self.config_home = self._dir("home/.config")
+        self.data_home = self._dir("home/.local/share")
+        self.cache_home = self._dir("home/.cache")
+        self.state_home = self._dir("home/.local/state")
+        self.runtime_dir = self._dir("runtime")
+        os.chmod(self.runtime_dir, 0o700)
+        self.handler_log = os.path.join(self.root, "handled-urls.log")
+        self.file_manager_log = os.path.join(self.root, "file-manager-calls.log")
+        self.overrides = {}
+        self._bus = None
+        self._file_manager = None
+        self._install_url_handler()
+        if dark:
+            self._prefer_dark()
+        self._start_bus()
+
+    def _dir(self, relative):
+        path = os.path.join(self.root, relative)
+        os.makedirs(path, exist_ok=True)
+        return path
+
+    def _install_url_handler(self):
+        script = os.path.join(self.root, "record-url")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % self.handler_log)
+        os.chmod(script, 0o755)
+        applications = self._dir("home/.local/share/applications")
+        with open(os.path.join(applications, URL_HANDLER_ID), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Recording URL handler\n"
+                    "Exec=%s %%u\nNoDisplay=true\nMimeType=%s\n" % (
+                        script, "".join("x-scheme-handler/%s;" % s for s in HANDLED_SCHEMES)))
+        with open(os.path.join(self.config_home, "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\n")
+            for scheme in HANDLED_SCHEMES:
+                f.write("x-scheme-handler/%s=%s\n" % (scheme, URL_HANDLER_ID))
+
+    def _prefer_dark(self):
+        gtk = self._dir("home/.config/gtk-3.0")
+        with open(os.path.join(gtk, "settings.ini"), "w") as f:
+            f.write("[Settings]\ngtk-application-prefer-dark-theme=1\n")
+        self.overrides["GTK_THEME"] = "Adwaita:dark"
+
+    def _start_bus(self):
+        socket = os.path.join(self.runtime_dir, "bus")
+        config = os.path.join(self.root, "bus.conf")
+        with open(config, "w") as f:
+            f.write(BUS_CONFIG.format(socket=socket))
+        self._bus = subprocess.Popen(["dbus-daemon", "--nofork", "--config-file=" + config,
+                                      "--print-address=1"], stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True)
+        self.bus_address = self._bus.stdout.readline().strip()
+        if not self.bus_address:
+            raise RuntimeError("the private dbus-daemon printed no address")
+
+    def start_file_manager(self):
+        """A recording org.freedesktop.FileManager1 on the sandbox's bus."""
+        python = next((p for p in SYSTEM_PYTHON_CANDIDATES if subprocess.run(
+            [p, "-c", "import gi"], capture_output=True).returncode == 0), None)
+        if python is None:
+            raise unittest.SkipTest("no python3 with the GLib bindings (python3-gi)")
+        self._file_manager = subprocess.Popen(
+            [python, os.path.join(HERE, "file_manager_recorder.py"), self.file_manager_log],
+            env=self.env(), stdout=subprocess.PIPE, text=True)
+        if self._file_manager.stdout.readline().strip() != "ready":
+            raise RuntimeError("the recording file manager did not start")
+
+    def env(self, **extra):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": os.environ["DISPLAY"],
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config_home,
+            "XDG_DATA_HOME": self.data_home,
+            "XDG_CACHE_HOME": self.cache_home,
+            "XDG_STATE_HOME": self.state_home,
+            "XDG_RUNTIME_DIR": self.runtime_dir,
+            "XDG_DATA_DIRS": "/usr/local/share:/usr/share",
+            "XDG_CONFIG_DIRS": "/etc/xdg",
+            "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
+            "LANG": "C.UTF-8",
+            "NO_AT_BRIDGE": "1",
+            "GSETTINGS_BACKEND": "memory",
+            "GDK_BACKEND": "x11",
+        }
+        env.update(self.overrides)
+        env.update({k: v for k, v in extra.items() if v is not None})
+        return env
+
+    def data_folder(self):
+        return os.path.join(self.data_home, IDENTIFIER)
+
+    def handled_urls(self):
+        try:
+            with open(self.handler_log) as f:
+                return f.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def wait_for_handled_urls(self, count, timeout=15.0):
+        return wait_until(lambda: len(self.handled_urls()) >= count and self.handled_urls(),
+                          timeout, "%d address(es) at the recording URL handler" % count)
+
+    def file_manager_calls(self):
+        try:
+            with open(self.file_manager_log) as f:
+                return [json.loads(line) for line in f]
+        except FileNotFoundError:
+            return []
+
+    def close(self):
+        stop_process(self._file_manager)
+        stop_process(self._bus)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Program:
+    """One run of the quillmere executable in a sandbox."""
+
+    def __init__(self, sandbox, **env):
+        self.sandbox = sandbox
+        self.extra_env = env
+        self.process = None
+        self.stdout_path = os.path.join(sandbox.root, "quillmere-%d.out" % id(self))
+        self.stderr_path = os.path.join(sandbox.root, "quillmere-%d.err" % id(self))
+
+    def start(self):
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen([executable()], env=self.sandbox.env(**self.extra_env),
+                                            cwd=self.sandbox.home, stdin=subprocess.DEVNULL,
+                                            stdout=out, stderr=err)
+        return self
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process.poll() is None
+
+    def window(self, timeout=30.0):
+        return x11.wait_for_window(self.pid, timeout, alive=self.running)
+
+    def close_window(self, timeout=20.0):
+        """Closes the main window as its close button would and returns the exit status."""
+        x11.request_close(self.window())
+        return self.wait(timeout)
+
+    def wait(self, timeout=30.0):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("quillmere was still running after %.0f s" % timeout)
+
+    def stderr(self):
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def stop(self):
+        stop_process(self.process)
+
+
+class MapWatcher:
+    """Counts the windows that any client maps on the display while it is open."""
+
+    _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+    _MAP_NOTIFY = 19
+
+    def __init__(self):
+        self._xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xlib = self._xlib
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XPending.argtypes = [ctypes.c_void_p]
+        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._display = xlib.XOpenDisplay(None)
+        if not self._display:
+            raise RuntimeError("cannot open the X display")
+        xlib.XSelectInput(self._display, xlib.XDefaultRootWindow(self._display),
+                          self._SUBSTRUCTURE_NOTIFY_MASK)
+        xlib.XSync(self._display, 0)
+
+    def mapped_count(self):
+        xlib = self._xlib
+        xlib.XSync(self._display, 0)
+        event = (ctypes.c_long * 24)()
+        count = 0
+        while xlib.XPending(self._display):
+            xlib.XNextEvent(self._display, event)
+            if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == self._MAP_NOTIFY:
+                count += 1
+        return count
+
+    def close(self):
+        self._xlib.XCloseDisplay(self._display)
+
+
+class E2ETestCase(unittest.TestCase):
+    """A fresh sandbox and a running stand-in for each test; everything stopped afterwards."""
+
+    scenario = "plain"
+    dark = False
+
+    def setUp(self):
+        executable()
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("no DISPLAY: run under scripts/test.sh or scripts/e2e-services.sh")
+        self.sandbox = Sandbox(dark=self.dark)
+        self.addCleanup(self.sandbox.close)
+        self.stand_in = stand_in.StandIn().start()
+        self.addCleanup(self.stand_in.stop)
+        self.stand_in.scenario = self.scenario
+        self._programs = []
+
+    def launch(self, **env):
+        program = Program(self.sandbox, **env).start()
+        self._programs.append(program)
+        self.addCleanup(self._finish, program)
+        return program
+
+    def _finish(self, program):
+        program.stop()
+        failed = not getattr(self._outcome, "success", True)
+        if failed or os.environ.get("QM_E2E_VERBOSE"):
+            sys.stderr.write("--- quillmere stderr (pid %d) ---\n%s\n" % (
+                program.pid, program.stderr()))
+
+    def launch_loaded(self, **env):
+        """Starts the program and waits until the hosted app has loaded in its window."""
+        program = self.launch(**env)
+        self.stand_in.wait_for_report("load", timeout=30.0)
+        return program
+
+    def run_in_start_page(self, script, **env):
+        """Starts the program with `script` run in its local start page, which stays while the
+        hosted app's response is held back. Returns the program."""
+        self.stand_in.hold_root()
+        self.addCleanup(self.stand_in.release_root)
+        with open(os.path.join(HERE, "pages", "common.js")) as f:
+            helpers = f.read()
+        return self.launch(**{LOCAL_SCRIPT_VARIABLE: helpers + "\n" + script}, **env)

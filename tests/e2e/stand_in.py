@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""A loopback stand-in for the hosted application, for the end-to-end tests.
+
+Serves one "scenario" page at "/" (a file of pages/, chosen by the test), the shared page helpers
+at "/common.js", a plain second page at "/next", and records every request it receives. Pages
+report what they observe by POSTing JSON to "/report" (any origin may, the local start page
+included); the test waits for those reports.
+
+The response to "/" can be held back (`hold_root`): the web view then keeps showing the page it
+had, the local start page, until the test releases it.
+
+Standalone:  python3 stand_in.py [--port 47631] [--scenario plain]
+prints one JSON line per request and report.
+"""
+import argparse
+import http.server
+import json
+import os
+import threading
+import time
+
+HOST = "127.0.0.1"
+PORT = 47631
+PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
+MAX_BODY = 1 << 20
+HOLD_LIMIT_S = 60.0
+
+
+class Record:
+    """One request as the stand-in saw it."""
+
+    def __init__(self, method, path, headers, body):
+        self.time = time.monotonic()
+        self.method = method
+        self.path = path
+        self.headers = headers
+        self.body = body
+
+    def as_dict(self):
+        return {"time": self.time, "method": self.method, "path": self.path,
+                "headers": self.headers, "body": self.body.decode("utf-8", "replace")}
+
+
+class StandIn:
+    def __init__(self, host=HOST, port=PORT, echo=False):
+        self.host = host
+        self.port = port
+        self.echo = echo
+        self.scenario = "plain"
+        self.extra_files = {}  # path -> (content type, bytes), served besides the pages
+        self._lock = threading.Condition()
+        self._records = []
+        self._reports = []
+        self._release_root = threading.Event()
+        self._release_root.set()
+        self._server = None
+        self._thread = None
+
+    # --------------------------------------------------------------- lifecycle
+
+    def start(self):
+        stand_in = self
+
+        class Handler(_Handler):
+            owner = stand_in
+
+        self._server = http.server.ThreadingHTTPServer((self.host, self.port), Handler)
+        self._server.daemon_threads = True
+        self._thread = threading.Thread(target=self._server.serve_forever, name="stand-in",
+                                        daemon=True)
+        self._thread.start()
+        return self
+
+    def stop(self):
+        self._release_root.set()
+        if self._server is not None:
+            self._server.shutdown()
+            self._server.server_close()
+            self._thread.join()
+            self._server = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    @property
+    def origin(self):
+        return "http://%s:%d" % (self.host, self.port)
+
+    # --------------------------------------------------------------- holding "/"
+
+    def hold_root(self):
+        """Requests of "/" wait (at most HOLD_LIMIT_S) until release_root()."""
+        self._release_root.clear()
+
+    def release_root(self):
+        self._release_root.set()
+
+    # --------------------------------------------------------------- what was seen
+
+    def records(self, path=None):
+        with self._lock:
+            return [r for r in self._records if path is None or r.path == path]
+
+    def reports(self, kind=None):
+        with self._lock:
+            return [r for r in self._reports if kind is None or r.get("kind") == kind]
+
+    def wait_for_request(self, path, timeout=20.0, count=1):
+        return self._wait(lambda: self._records_unlocked(path)[count - 1:count], timeout,
+                          "request of %s (#%d)" % (path, count))[0]
+
+    def wait_for_report(self, kind, timeout=20.0, count=1):
+        return self._wait(lambda: [r for r in self._reports if r.get("kind") == kind]
+                          [count - 1:count], timeout, "report %r (#%d)" % (kind, count))[0]
+
+    def _records_unlocked(self, path):
+        return [r for r in self._records if r.path == path]
+
+    def _wait(self, found, timeout, what):
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while True:
+                result = found()
+                if result:
+                    return result
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise TimeoutError("the stand-in saw no %s within %.0f s; it saw %s" % (
+                        what, timeout, [r.path for r in self._records]))
+                self._lock.wait(left)
+
+    def _add_record(self, record):
+        with self._lock:
+            self._records.append(record)
+            self._lock.notify_all()
+        if self.echo:
+            print(json.dumps(record.as_dict()), flush=True)
+
+    def _add_report(self, report):
+        with self._lock:
+            self._reports.append(report)
+            self._lock.notify_all()
+        if self.echo:
+            print(json.dumps({"report": report}), flush=True)
+
+
+class _Handler(http.server.BaseHTTPRequestHandler):
+    owner = None  # the StandIn, set by a subclass per server
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def _read_body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(min(length, MAX_BODY)) if length > 0 else b""
+
+    def _record(self, body=b""):
+        record = Record(self.command, self.path.split("?", 1)[0],
+                        {k.lower(): v for k, v in self.headers.items()}, body)
+        self.owner._add_record(record)
+        return record
+
+    def _send(self, status, content_type=None, body=b"", extra=()):
+        self.send_response(status)
+        self.send_header("Access-Control-Allow-Origin", "*")
+        self.send_header("Cache-Control", "no-store")
+        for name, value in extra:
+            self.send_header(name, value)
+        if content_type:
+            self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def _page(self, name):
+        with open(os.path.join(PAGES, name), "rb") as f:
+            return f.read()
+
+    def do_GET(self):
+        record = self._record()
+        path = record.path
+        owner = self.owner
+        if path == "/":
+            if not owner._release_root.wait(HOLD_LIMIT_S):
+                pass  # serve anyway so a forgotten hold cannot hang a run forever
+            self._send(200, "text/html; charset=utf-8", self._page(owner.scenario + ".html"))
+        elif path == "/common.js":
+            self._send(200, "text/javascript; charset=utf-8", self._page("common.js"))
+        elif path == "/next":
+            self._send(200, "text/html; charset=utf-8", self._page("next.html"))
+        elif path in owner.extra_files:
+            content_type, body = owner.extra_files[path]
+            self._send(200, content_type, body)
+        elif path == "/favicon.ico":
+            self._send(404)
+        else:
+            self._send(404, "text/plain", b"not here\n")
+
+    do_HEAD = do_GET
+
+    def do_OPTIONS(self):
+        self._record()
+        self._send(204, extra=(("Access-Control-Allow-Methods", "GET, POST"),
+                               ("Access-Control-Allow-Headers", "Content-Type")))
+
+    def do_POST(self):
+        record = self._record(self._read_body())
+        if record.path in ("/report", "/beacon"):
+            try:
+                report = json.loads(record.body.decode("utf-8")) if record.body else {}
+            except ValueError:
+                report = {"kind": "unreadable", "body": record.body.decode("utf-8", "replace")}
+            if not isinstance(report, dict):
+                report = {"kind": "unreadable", "body": report}
+            if record.path == "/beacon":
+                report.setdefault("kind", "load")
+            report["origin_header"] = record.headers.get("origin")
+            self.owner._add_report(report)
+            self._send(204)
+        else:
+            self._send(404, "text/plain", b"not here\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--host", default=HOST)
+    parser.add_argument("--port", type=int, default=PORT)
+    parser.add_argument("--scenario", default="plain",
+                        help="page of pages/ served at / (without .html)")
+    args = parser.parse_args()
+    stand_in = StandIn(args.host, args.port, echo=True)
+    stand_in.scenario = args.scenario
+    stand_in.start()
+    print(json.dumps({"listening": stand_in.origin}), flush=True)
+    try:
+        threading.Event().wait()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        stand_in.stop()
+
+
+if __name__ == "__main__":
+    main()

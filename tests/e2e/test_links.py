@@ -1,0 +1,46 @@
+"""Links and new-window requests in the hosted app: nothing opens inside the program; web
+addresses go to the system's default handler; plain links stay with the engine."""
+import time
+import unittest
+
+import harness
+import x11
+
+# Centres of the four quarters of the links page (1200 x 800 viewport).
+BLANK_LINK = (300, 200)
+OPEN_FTP = (900, 200)
+OPEN_HTTPS = (300, 600)
+PLAIN_LINK = (900, 600)
+
+
+class HostedLinks(harness.E2ETestCase):
+    scenario = "links"
+
+    def test_new_window_requests_reach_the_default_handler_and_plain_links_navigate(self):
+        program = self.launch_loaded()
+        window = program.window()
+
+        x11.click(window, *BLANK_LINK)
+        self.assertEqual(self.sandbox.wait_for_handled_urls(1),
+                         ["https://example.test/blank-link?x=1"])
+
+        # An ftp: address is dropped; the https: one after it is handed over in parsed form.
+        x11.click(window, *OPEN_FTP)
+        self.stand_in.wait_for_report("opened", count=1)
+        x11.click(window, *OPEN_HTTPS)
+        self.stand_in.wait_for_report("opened", count=2)
+        self.assertEqual(self.sandbox.wait_for_handled_urls(2),
+                         ["https://example.test/blank-link?x=1",
+                          "https://example.test/window-open"])
+
+        x11.click(window, *PLAIN_LINK)
+        report = self.stand_in.wait_for_report("next")
+        self.assertEqual(report["href"], "http://localhost:47631/next")
+
+        time.sleep(0.5)
+        self.assertEqual(len(self.sandbox.handled_urls()), 2)
+        self.assertEqual(x11.visible_top_level_windows(program.pid), [window])
+
+
+if __name__ == "__main__":
+    unittest.main()
