@@ -1,0 +1,93 @@
+#include "nib/acl/glob.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace nib::acl {
+namespace {
+
+constexpr std::size_t kNoStar = std::string_view::npos;
+
+// Tests `ch` against the bracket expression starting at pattern[open] == '['. Returns the index
+// just past its closing ']' when `ch` is in the class, 0 when it is not, and nothing when the
+// expression is not closed (then "[" stands for itself).
+std::optional<std::size_t> match_class(std::string_view pattern, std::size_t open, char ch) {
+  std::size_t i = open + 1;
+  const bool negated = i < pattern.size() && (pattern[i] == '!' || pattern[i] == '^');
+  if (negated) {
+    ++i;
+  }
+  bool found = false;
+  bool first = true;
+  while (i < pattern.size() && (first || pattern[i] != ']')) {
+    first = false;
+    const char low = pattern[i];
+    char high = low;
+    if (i + 2 < pattern.size() && pattern[i + 1] == '-' && pattern[i + 2] != ']') {
+      high = pattern[i + 2];
+      i += 3;
+    } else {
+      ++i;
+    }
+    const auto u = static_cast<unsigned char>(ch);
+    if (static_cast<unsigned char>(low) <= u && u <= static_cast<unsigned char>(high)) {
+      found = true;
+    }
+  }
+  if (i >= pattern.size()) {
+    return std::nullopt;
+  }
+  return found != negated ? i + 1 : 0;
+}
+
+}  // namespace
+
+bool glob_match(std::string_view pattern, std::string_view text, GlobClasses classes) {
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star_p = kNoStar;  // pattern index just after the last "*" seen
+  std::size_t star_t = 0;        // text index that "*" currently stretches to
+  while (t < text.size()) {
+    if (p < pattern.size()) {
+      const char c = pattern[p];
+      if (c == '*') {
+        star_p = ++p;
+        star_t = t;
+        continue;
+      }
+      if (c == '?') {
+        ++p;
+        ++t;
+        continue;
+      }
+      if (c == '[' && classes == GlobClasses::on) {
+        if (const auto next = match_class(pattern, p, text[t])) {
+          if (*next != 0) {
+            p = *next;
+            ++t;
+            continue;
+          }
+        } else if (text[t] == '[') {
+          ++p;
+          ++t;
+          continue;
+        }
+      } else if (c == text[t]) {
+        ++p;
+        ++t;
+        continue;
+      }
+    }
+    if (star_p == kNoStar) {
+      return false;
+    }
+    p = star_p;
+    t = ++star_t;
+  }
+  while (p < pattern.size() && pattern[p] == '*') {
+    ++p;
+  }
+  return p == pattern.size();
+}
+
+}  // namespace nib::acl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace nib::acl {
+
+// Which program a scope entry lets a call name (the call's optional "with" argument).
+enum class ProgramRuleKind {
+  absent,  // no rule: only calls that name no program
+  any,     // rule true: any program, or none
+  none,    // rule false: no call at all
+  exact,   // rule text: only calls naming exactly `program`
+};
+
+struct ProgramRule {
+  ProgramRuleKind kind = ProgramRuleKind::absent;
+  std::string_view program;  // only for ProgramRuleKind::exact
+};
+
+enum class ScopeEntryKind { url, path };
+
+// One entry of a scope list: a URL glob pattern or a path, each with its program rule.
+struct ScopeEntry {
+  ScopeEntryKind kind = ScopeEntryKind::url;
+  std::string_view target;  // the URL pattern or the path
+  ProgramRule program;
+};
+
+struct Scope {
+  std::span<const ScopeEntry> allow;
+  std::span<const ScopeEntry> deny;
+};
+
+}  // namespace nib::acl
