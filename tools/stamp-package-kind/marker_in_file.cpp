@@ -1,0 +1,54 @@
+#include "tools/stamp-package-kind/marker_in_file.h"
+
+#include <stdexcept>
+
+#include "nib/core/package_marker.h"
+#include "tools/stamp-package-kind/byte_access.h"
+#include "tools/stamp-package-kind/elf_marker_reader.h"
+
+namespace stamp_package_kind {
+
+namespace {
+
+constexpr std::uint64_t text_capacity = nib::package_marker_text_capacity;
+
+bool is_pe(std::span<const std::uint8_t> file) {
+  return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
+}
+
+}  // namespace
+
+MarkerLocation locate_marker(std::span<const std::uint8_t> file) {
+  if (is_elf(file)) return locate_elf_marker(file);
+  if (is_pe(file)) throw std::runtime_error("PE executables are not supported yet");
+  throw std::runtime_error("not an executable of a known format (ELF)");
+}
+
+std::string read_marker_text(std::span<const std::uint8_t> file) {
+  const MarkerLocation location = locate_marker(file);
+  const auto length = read_le<std::uint64_t>(file, location.length_offset, "marker length");
+  if (length > text_capacity) {
+    throw std::runtime_error("the marker's length " + std::to_string(length) +
+                             " is larger than its text slot of " + std::to_string(text_capacity) +
+                             " bytes");
+  }
+  require_range(file.size(), location.text_offset, length, "marker text");
+  const auto* text = file.data() + location.text_offset;
+  return {text, text + length};
+}
+
+void stamp_marker_text(std::span<std::uint8_t> file, std::string_view text) {
+  if (text.size() > text_capacity) {
+    throw std::invalid_argument("marker text '" + std::string(text) + "' is " +
+                                std::to_string(text.size()) + " bytes; the marker has room for " +
+                                std::to_string(text_capacity));
+  }
+  const MarkerLocation location = locate_marker(file);
+  require_range(file.size(), location.text_offset, text_capacity, "marker text");
+  for (std::uint64_t i = 0; i < text_capacity; ++i) {
+    file[location.text_offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+  }
+  write_le<std::uint64_t>(file, location.length_offset, text.size(), "marker length");
+}
+
+}  // namespace stamp_package_kind
