@@ -20,8 +20,9 @@ constexpr std::size_t pixel_bytes = side * side * 4;
 constexpr std::size_t mask_row_bytes = 16;
 
 std::uint32_t u32_at(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return bytes[at] | (bytes[at + 1] << 8U) | (bytes[at + 2] << 16U) |
-         (static_cast<std::uint32_t>(bytes[at + 3]) << 24U);
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;) value = (value << 8U) | bytes[at + i];
+  return value;
 }
 
 std::string where(std::size_t x, std::size_t y) {
