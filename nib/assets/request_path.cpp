@@ -1,0 +1,90 @@
+#include "nib/assets/request_path.h"
+
+#include "nib/assets/utf8_repair.h"
+
+namespace nib {
+namespace {
+
+bool is_alpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Length of a leading "scheme:" (including the colon), or 0 when the text starts with none.
+std::size_t scheme_length(std::string_view uri) {
+  if (uri.empty() || !is_alpha(uri.front())) return 0;
+  for (std::size_t i = 1; i < uri.size(); ++i) {
+    const char c = uri[i];
+    if (c == ':') return i + 1;
+    if (!is_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') return 0;
+  }
+  return 0;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string_view request_address_path(std::string_view request_uri) {
+  std::string_view rest = request_uri.substr(0, request_uri.find_first_of("?#"));
+  rest.remove_prefix(scheme_length(rest));
+  if (rest.starts_with("//")) {
+    rest.remove_prefix(2);
+    const std::size_t path_start = rest.find('/');
+    rest.remove_prefix(path_start == std::string_view::npos ? rest.size() : path_start);
+  }
+  return rest;
+}
+
+std::string percent_decode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int high = hex_value(text[i + 1]);
+      const int low = hex_value(text[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+std::string request_path(std::string_view address_path) {
+  if (address_path.ends_with('/')) address_path.remove_suffix(1);
+  std::string path = repair_utf8(percent_decode(address_path));
+  if (path.empty()) return "index.html";
+  if (path.front() == '/') path.erase(0, 1);
+  return path;
+}
+
+std::string asset_key_of(std::string_view path) {
+  std::string key;
+  key.reserve(path.size() + 1);
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view segment = path.substr(start, end - start);
+    if (!segment.empty() && segment != ".") {
+      key.push_back('/');
+      key.append(segment);
+    }
+    start = end + 1;
+  }
+  if (key.empty()) key.push_back('/');
+  return key;
+}
+
+}  // namespace nib
