@@ -1,18 +1,37 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+// Texts of the framework that reach a person: error replies of the command channel (the page
+// sees them as a call's error) and the fatal start-up messages on standard error. The access
+// texts ("... not allowed by ACL", "... not found") live with the access authority.
 namespace nib::texts {
 
-// Error texts that pages receive from the command channel, exactly as written here.
+// Command channel: a call the channel cannot read.
+std::string payload_too_large(std::size_t limit_bytes);
+std::string payload_not_utf8();
+std::string payload_malformed(std::string_view parser_message);
+std::string payload_not_object(std::string_view json_type);
+std::string key_not_utf8();
+std::string channel_address_unknown(std::string_view address);
 
-inline std::string command_not_found(std::string_view key) {
-  return "Command " + std::string(key) + " not found";
-}
+// Command channel: an argument of a known command is missing or has the wrong type.
+std::string argument_missing(std::string_view key, std::string_view argument);
+std::string argument_mistyped(std::string_view key, std::string_view argument,
+                              std::string_view expected);
+std::string window_not_found(std::string_view label);
+std::string webview_not_found(std::string_view label);
+std::string cursor_position_unavailable();
 
-inline std::string plugin_not_found(std::string_view short_name) {
-  return "plugin " + std::string(short_name) + " not found";
-}
+// Start-up.
+inline constexpr std::string_view kFailedToSetupApp = "Failed to setup app: ";
+inline constexpr std::string_view kErrorWhileRunning = "error while running the application: ";
+std::string duplicate_service(std::string_view name);
+std::string duplicate_window(std::string_view label);
+std::string required_value_absent(std::string_view what);
+std::string data_folder_not_created(std::string_view path, std::string_view io_error);
+std::string forced_failure(std::string_view point);
 
 }  // namespace nib::texts

@@ -1,0 +1,121 @@
+#include "nib/shell/application.h"
+
+#include <utility>
+#include <variant>
+
+#include "nib/assets/serve_asset.h"
+#include "nib/shell/builtin_groups.h"
+#include "nib/shell/channel_script.h"
+#include "nib/shell/fatal.h"
+#include "nib/shell/new_window_policy.h"
+#include "nib/shell/private_origin.h"
+#include "nib/shell/start_address.h"
+#include "nib/shell/test_seam.h"
+#include "nib/shell/texts.h"
+
+namespace nib {
+namespace {
+
+[[noreturn]] void fail_setup(std::string_view error) {
+  fatal_error(std::string(texts::kFailedToSetupApp) + std::string(error));
+}
+
+}  // namespace
+
+Application::Application(Context context, std::unique_ptr<Platform> platform, SetupHook hook,
+                         SystemLauncher& launcher)
+    : context_(std::move(context)),
+      platform_(std::move(platform)),
+      channel_(context_.access, windows_, router_),
+      hook_(std::move(hook)),
+      page_scripts_{std::string(channel_script())},
+      launcher_(launcher) {
+  register_builtin_groups(router_, context_, windows_, *platform_);
+}
+
+bool Application::add_service(std::unique_ptr<Service> service) {
+  std::vector<std::string> scripts = service->page_scripts();
+  if (!router_.add(std::move(service))) {
+    return false;
+  }
+  for (std::string& script : scripts) {
+    page_scripts_.push_back(std::move(script));
+  }
+  return true;
+}
+
+void Application::run() {
+  platform_->run_event_loop(*this, [this] { create_window(0); });
+}
+
+void Application::create_window(std::size_t index) {
+  const auto& definitions = context_.config.app.windows;
+  while (index < definitions.size() && !definitions[index].create) {
+    ++index;
+  }
+  if (index == definitions.size()) {
+    call_setup_hook();
+    return;
+  }
+  const WindowDefinition& definition = definitions[index];
+  if (test_seam_forces("window")) {
+    fail_setup(texts::forced_failure("window"));
+  }
+  if (windows_.contains(definition.label)) {
+    fail_setup(texts::duplicate_window(definition.label));
+  }
+
+  WindowSetup setup{
+      .definition = &definition,
+      .start_address = start_address(definition.url),
+      .page_scripts = page_scripts_,
+      .icon = context_.default_window_icon,
+      .background = context_.start_page_background,
+      .identifier = context_.config.identity.identifier,
+  };
+  WindowCreation created =
+      platform_->create_window(setup, [this, index] { create_window(index + 1); });
+  if (auto* error = std::get_if<std::string>(&created)) {
+    fail_setup(*error);
+  }
+  windows_.add(definition.label, {definition.label},
+               std::move(std::get<std::unique_ptr<PlatformWindow>>(created)));
+}
+
+void Application::call_setup_hook() {
+  if (!hook_) {
+    return;
+  }
+  SetupHook hook = std::exchange(hook_, nullptr);
+  if (test_seam_forces("hook")) {
+    fail_setup(texts::forced_failure("hook"));
+  }
+  App app(windows_);
+  if (auto error = hook(app)) {
+    fail_setup(*error);
+  }
+}
+
+AssetResponse Application::serve_private_asset(std::string_view request_uri) {
+  return serve_asset(*context_.assets, request_uri, kPrivateOrigin);
+}
+
+ChannelReply Application::handle_channel_call(const ChannelRequest& request) {
+  return channel_.handle(request);
+}
+
+void Application::new_window_requested(std::string_view url) {
+  if (hand_new_window_to_system(url)) {
+    // A handler that cannot be started leaves nothing to report to: the page asked for a window.
+    (void)launcher_.open_with_default_handler(url);
+  }
+}
+
+void Application::window_destroyed(std::string_view label) {
+  windows_.remove(label);
+  if (windows_.empty()) {
+    platform_->quit_event_loop();
+  }
+}
+
+}  // namespace nib

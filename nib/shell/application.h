@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nib/shell/app.h"
+#include "nib/shell/command_channel.h"
+#include "nib/shell/command_router.h"
+#include "nib/shell/context.h"
+#include "nib/shell/platform.h"
+#include "nib/shell/system_launcher.h"
+#include "nib/shell/window_registry.h"
+
+namespace nib {
+
+// The running application: owns the context, the platform, the windows and the command groups,
+// and answers what the platform asks while the event loop runs.
+//
+// On the loop's first event it creates the configured windows one after the other, each once
+// the previous one has committed its first page, then calls the setup hook once. When the last
+// window has closed the loop ends.
+class Application final : public PlatformHost {
+ public:
+  // Registers the built-in command groups.
+  Application(Context context, std::unique_ptr<Platform> platform, SetupHook hook,
+              SystemLauncher& launcher);
+
+  const Context& context() const { return context_; }
+
+  // Takes over an initialised service and its page scripts. Returns false, keeping nothing, when
+  // a service or built-in group of that name exists already.
+  bool add_service(std::unique_ptr<Service> service);
+
+  // Runs the event loop; returns once the last window has closed.
+  void run();
+
+  // PlatformHost
+  AssetResponse serve_private_asset(std::string_view request_uri) override;
+  ChannelReply handle_channel_call(const ChannelRequest& request) override;
+  void new_window_requested(std::string_view url) override;
+  void window_destroyed(std::string_view label) override;
+
+ private:
+  void create_window(std::size_t index);
+  void call_setup_hook();
+
+  Context context_;
+  std::unique_ptr<Platform> platform_;
+  WindowRegistry windows_;
+  CommandRouter router_;
+  CommandChannel channel_;
+  SetupHook hook_;
+  std::vector<std::string> page_scripts_;
+  SystemLauncher& launcher_;
+};
+
+}  // namespace nib

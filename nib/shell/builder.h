@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nib/shell/app.h"
+#include "nib/shell/context.h"
+#include "nib/shell/service.h"
+
+namespace nib {
+
+// Why an application could not be built.
+struct BuildFailure {
+  std::string message;
+};
+
+// Assembles an application: its services and its setup hook. Everything else comes from the
+// Context handed to run().
+class Builder {
+ public:
+  // The framework defaults: no services, a setup hook that does nothing, no menu, no tray.
+  static Builder default_builder() { return Builder(); }
+
+  // The service's commands become reachable as "plugin:<name>|<command>".
+  Builder& add_service(std::unique_ptr<Service> service);
+
+  // Replaces the setup hook (see SetupHook).
+  Builder& setup(SetupHook hook);
+
+  // Builds the application from the builder and the context: registers the built-in command
+  // groups, takes over the services and initialises each with its entry of the per-service
+  // settings (or none), and prepares the platform. If that fails it returns why. Otherwise it
+  // runs the event loop and never returns: the process ends with status 0 when the last window
+  // has closed, or with status 101 on a fatal error of window creation or the setup hook.
+  BuildFailure run(Context context) &&;
+
+ private:
+  Builder() = default;
+
+  std::vector<std::unique_ptr<Service>> services_;
+  SetupHook hook_ = [](App&) -> std::optional<std::string> { return std::nullopt; };
+};
+
+}  // namespace nib

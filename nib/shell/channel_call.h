@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nib {
+
+// A page reaches the host by POSTing to "nib-ipc://localhost/<percent-encoded command key>" with
+// the call's argument object as a JSON text body.
+inline constexpr std::string_view kChannelScheme = "nib-ipc";
+inline constexpr std::string_view kChannelAddressPrefix = "nib-ipc://localhost/";
+
+// Payloads above 1 MiB are refused unread. Arguments of every command this framework knows are
+// small (labels, addresses, paths); the limit keeps a page from making the host buffer and
+// parse arbitrarily large texts. A backend reads at most kMaxCallPayloadBytes + 1 bytes so the
+// channel can tell an oversized payload from one of exactly the limit.
+inline constexpr std::size_t kMaxCallPayloadBytes = 1024 * 1024;
+
+// One call as it arrived through the engine.
+struct ChannelRequest {
+  std::string_view address;  // the request's full address
+  // The request's Origin header as the engine set it from the sending frame; nothing when the
+  // request carried none. A page cannot set or replace it.
+  std::optional<std::string_view> origin;
+  std::string_view payload;        // the body, at most kMaxCallPayloadBytes + 1 bytes of it
+  std::string_view webview_label;  // the web view the request came from
+};
+
+// The answer: on success the result as JSON text, otherwise the error text for the page.
+struct ChannelReply {
+  bool ok = false;
+  std::string body;
+};
+
+}  // namespace nib

@@ -1,0 +1,76 @@
+#include "nib/shell/command_channel.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "nib/acl/access_messages.h"
+#include "nib/assets/request_path.h"
+#include "nib/shell/call_origin.h"
+#include "nib/shell/texts.h"
+#include "nib/shell/utf8.h"
+
+namespace nib {
+namespace {
+
+ChannelReply error_reply(std::string text) {
+  return {false, std::move(text)};
+}
+
+ChannelReply reply_from(const CommandResult& result) {
+  if (!result.ok()) {
+    return error_reply(result.error());
+  }
+  // Strings the host answers with (titles, names) are UTF-8 from the system; replace rather
+  // than fail on any that is not.
+  return {true, result.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+}
+
+}  // namespace
+
+ChannelReply CommandChannel::handle(const ChannelRequest& request) const {
+  if (!request.address.starts_with(kChannelAddressPrefix)) {
+    return error_reply(texts::channel_address_unknown(request.address));
+  }
+  const std::string key = percent_decode(request.address.substr(kChannelAddressPrefix.size()));
+  if (!is_valid_utf8(key)) {
+    return error_reply(texts::key_not_utf8());
+  }
+
+  const auto caller = windows_.find_webview(request.webview_label);
+  const auto origin = call_origin(request.origin);
+  if (!caller || !origin) {
+    return error_reply(acl::not_allowed_by_acl_text(key));
+  }
+  if (request.payload.size() > kMaxCallPayloadBytes) {
+    return error_reply(texts::payload_too_large(kMaxCallPayloadBytes));
+  }
+
+  const acl::Decision decision =
+      authority_.resolve(key, caller->window_label, caller->webview_label, *origin);
+  if (!decision.may_run()) {
+    return error_reply(acl::not_allowed_by_acl_text(key));
+  }
+
+  if (!is_valid_utf8(request.payload)) {
+    return error_reply(texts::payload_not_utf8());
+  }
+  nlohmann::json args;
+  try {
+    args = nlohmann::json::parse(request.payload);
+  } catch (const nlohmann::json::parse_error& error) {
+    return error_reply(texts::payload_malformed(error.what()));
+  }
+  if (!args.is_object()) {
+    return error_reply(texts::payload_not_object(args.type_name()));
+  }
+
+  const CallContext context{caller->window_label, caller->webview_label, decision.scopes()};
+  try {
+    return reply_from(router_.dispatch(key, args, context));
+  } catch (const std::exception& error) {
+    return error_reply(error.what());
+  }
+}
+
+}  // namespace nib

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "nib/core/image.h"
+#include "nib/core/window_definition.h"
+#include "nib/shell/displays.h"
+#include "nib/shell/page_background.h"
+#include "nib/shell/platform_host.h"
+#include "nib/shell/platform_window.h"
+
+namespace nib {
+
+// Everything a backend needs to create one window and its web view.
+struct WindowSetup {
+  const WindowDefinition* definition = nullptr;
+  std::string start_address;  // the first page's full address
+  // Scripts for every frame of every page, at document start, in this order.
+  std::vector<std::string> page_scripts;
+  Image icon;
+  PageBackground background;  // used when the definition names no background colour
+  std::string identifier;     // the application identifier; names the web view's data folder
+};
+
+using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;
+
+// The boundary between the portable framework and a desktop toolkit with its web engine. One
+// instance per process; every method runs on the thread that runs the event loop. It also
+// answers the monitor and pointer queries (Displays).
+class Platform : public Displays {
+ public:
+  virtual ~Platform() = default;
+
+  // Runs the event loop until quit_event_loop(); calls `on_ready` once, as the loop's first
+  // event. `host` answers the web views' requests for as long as the loop runs.
+  virtual void run_event_loop(PlatformHost& host, std::function<void()> on_ready) = 0;
+  virtual void quit_event_loop() = 0;
+
+  // Creates and shows a window with its web view, which starts loading the start address.
+  // Returns the window, or the error that kept it from being created. `first_page_committed`
+  // runs once, when the web view has committed its first page (or that load failed), so that
+  // scripts evaluated afterwards run in that page and not in the blank document before it.
+  virtual WindowCreation create_window(const WindowSetup& setup,
+                                       std::function<void()> first_page_committed) = 0;
+};
+
+// The backend the program is linked with. Returns the error text when the toolkit cannot start
+// (for example when there is no display).
+std::variant<std::unique_ptr<Platform>, std::string> make_platform();
+
+}  // namespace nib

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "nib/assets/asset_response.h"
+#include "nib/shell/channel_call.h"
+
+namespace nib {
+
+// What a platform backend asks of the framework while its event loop runs. Every method is
+// called on the event-loop thread.
+class PlatformHost {
+ public:
+  virtual ~PlatformHost() = default;
+
+  // A request of a web view to the application-private origin.
+  virtual AssetResponse serve_private_asset(std::string_view request_uri) = 0;
+
+  // A call that arrived through the command channel.
+  virtual ChannelReply handle_channel_call(const ChannelRequest& request) = 0;
+
+  // A page asked for a new window (a link with target "_blank", window.open). The framework
+  // opens no window of its own for it.
+  virtual void new_window_requested(std::string_view url) = 0;
+
+  // The window has been closed and destroyed; its PlatformWindow must not be used any more.
+  virtual void window_destroyed(std::string_view label) = 0;
+};
+
+}  // namespace nib

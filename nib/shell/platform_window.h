@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "nib/core/window_definition.h"
+#include "nib/shell/geometry.h"
+
+namespace nib {
+
+// A web view as a platform backend shows it. Methods run on the event-loop thread.
+class PlatformWebview {
+ public:
+  virtual ~PlatformWebview() = default;
+
+  // Starts running `script` in the page the web view holds now, without waiting for the page to
+  // load or for the script to finish. Returns an error text when the script cannot be sent.
+  virtual std::optional<std::string> evaluate_script(std::string script) = 0;
+
+  // Position inside its window and size, in device pixels.
+  virtual PhysicalPosition position() const = 0;
+  virtual PhysicalSize size() const = 0;
+};
+
+// A native window holding one web view, as a platform backend shows it. Queries answer what the
+// system reports now; settings the system cannot report come from the window's definition.
+class PlatformWindow {
+ public:
+  virtual ~PlatformWindow() = default;
+
+  virtual PlatformWebview& webview() = 0;
+
+  virtual std::string title() const = 0;
+  virtual PhysicalPosition inner_position() const = 0;
+  virtual PhysicalPosition outer_position() const = 0;
+  virtual PhysicalSize inner_size() const = 0;
+  virtual PhysicalSize outer_size() const = 0;
+  virtual double scale_factor() const = 0;
+  virtual Theme theme() const = 0;
+  virtual std::optional<Monitor> current_monitor() const = 0;
+
+  virtual bool is_focused() const = 0;
+  virtual bool is_maximized() const = 0;
+  virtual bool is_minimized() const = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual bool is_visible() const = 0;
+  virtual bool is_decorated() const = 0;
+  virtual bool is_resizable() const = 0;
+  virtual bool is_maximizable() const = 0;
+  virtual bool is_minimizable() const = 0;
+  virtual bool is_closable() const = 0;
+  virtual bool is_always_on_top() const = 0;
+  virtual bool is_enabled() const = 0;
+
+  // Maximizes the window, or restores it from being maximized.
+  virtual void set_maximized(bool maximized) = 0;
+};
+
+}  // namespace nib

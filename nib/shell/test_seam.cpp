@@ -1,0 +1,14 @@
+#include "nib/shell/test_seam.h"
+
+#ifdef NIB_TEST_SEAMS
+#include <cstdlib>
+
+namespace nib {
+
+bool test_seam_forces(std::string_view failure_point) {
+  const char* forced = std::getenv(NIB_TEST_SEAMS);  // NOLINT(concurrency-mt-unsafe)
+  return forced != nullptr && failure_point == forced;
+}
+
+}  // namespace nib
+#endif
