@@ -26,9 +26,11 @@ sys.path.insert(0, HERE)
 import stand_in  # noqa: E402
 import x11  # noqa: E402
 
-# The environment variable through which a test build runs a script in the local start page
-# (see nib/shell's test seams). The response to "/" is held meanwhile, so the start page stays.
-LOCAL_SCRIPT_VARIABLE = "QUILLMERE_TEST_LOCAL_SCRIPT"
+# The environment variable through which a test build adds one more page script, after those of
+# the services, to the pages of its web views; run_in_start_page() makes it act only in the
+# local start page. The response to "/" is held meanwhile, so the start page stays.
+LOCAL_SCRIPT_VARIABLE = "QUILLMERE_TEST_PAGE_SCRIPT"
+LOCAL_ORIGIN = "nib://localhost"
 FAIL_VARIABLE = "QUILLMERE_TEST_FAIL"
 IDENTIFIER = "com.quillmere.app"
 URL_HANDLER_ID = "qm-recording-url-handler.desktop"
@@ -337,4 +339,10 @@ class E2ETestCase(unittest.TestCase):
         self.addCleanup(self.stand_in.release_root)
         with open(os.path.join(HERE, "pages", "common.js")) as f:
             helpers = f.read()
-        return self.launch(**{LOCAL_SCRIPT_VARIABLE: helpers + "\n" + script}, **env)
+        page_script = (
+            "if (location.origin === %s) {\n"
+            "  const run = () => {\n%s\n%s\n  };\n"
+            "  if (document.readyState === 'loading') addEventListener('DOMContentLoaded', run);\n"
+            "  else run();\n"
+            "}\n" % (json.dumps(LOCAL_ORIGIN), helpers, script))
+        return self.launch(**{LOCAL_SCRIPT_VARIABLE: page_script}, **env)
