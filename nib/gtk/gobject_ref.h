@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glib-object.h>
+
+#include <utility>
+
+namespace nib::gtk {
+
+// Owns one reference to a GObject and drops it when destroyed.
+template <typename T>
+class GObjectRef {
+ public:
+  GObjectRef() = default;
+  // Takes over a reference the caller owns (a "transfer full" result).
+  static GObjectRef adopt(T* object) { return GObjectRef(object); }
+  // Adds a reference of its own; sinks a floating reference.
+  static GObjectRef retain(T* object) {
+    return GObjectRef(object != nullptr ? static_cast<T*>(g_object_ref_sink(object)) : nullptr);
+  }
+
+  GObjectRef(GObjectRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  GObjectRef& operator=(GObjectRef&& other) noexcept {
+    if (this != &other) {
+      reset();
+      object_ = std::exchange(other.object_, nullptr);
+    }
+    return *this;
+  }
+  GObjectRef(const GObjectRef&) = delete;
+  GObjectRef& operator=(const GObjectRef&) = delete;
+  ~GObjectRef() { reset(); }
+
+  T* get() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+  void reset() {
+    if (object_ != nullptr) {
+      g_object_unref(std::exchange(object_, nullptr));
+    }
+  }
+
+ private:
+  explicit GObjectRef(T* object) : object_(object) {}
+
+  T* object_ = nullptr;
+};
+
+}  // namespace nib::gtk

@@ -1,0 +1,58 @@
+#include "nib/gtk/gtk_platform.h"
+
+#include <utility>
+
+#include "nib/gtk/gtk_window.h"
+#include "nib/gtk/webkit_webview.h"
+
+namespace nib {
+
+std::variant<std::unique_ptr<Platform>, std::string> make_platform() {
+  if (auto error = gtk::GtkEventLoop::initialize()) {
+    return *std::move(error);
+  }
+  return std::unique_ptr<Platform>(std::make_unique<gtk::GtkPlatform>());
+}
+
+}  // namespace nib
+
+namespace nib::gtk {
+
+void GtkPlatform::run_event_loop(PlatformHost& host, std::function<void()> on_ready) {
+  host_ = &host;
+  loop_.run(std::move(on_ready));
+  host_ = nullptr;
+}
+
+void GtkPlatform::quit_event_loop() { loop_.quit(); }
+
+WindowCreation GtkPlatform::create_window(const WindowSetup& setup,
+                                          std::function<void()> first_page_committed) {
+  if (!environment_) {
+    auto created = WebkitEnvironment::create(*setup.definition, setup.identifier, *host_);
+    if (auto* error = std::get_if<std::string>(&created)) {
+      return std::move(*error);
+    }
+    environment_ = std::move(std::get<std::unique_ptr<WebkitEnvironment>>(created));
+  }
+  auto webview = std::make_unique<WebkitWebview>(*environment_, setup, *host_,
+                                                 std::move(first_page_committed));
+  return std::unique_ptr<PlatformWindow>(
+      std::make_unique<GtkPlatformWindow>(setup, std::move(webview), *host_));
+}
+
+std::vector<Monitor> GtkPlatform::available_monitors() const {
+  return displays_.available_monitors();
+}
+
+std::optional<Monitor> GtkPlatform::primary_monitor() const { return displays_.primary_monitor(); }
+
+std::optional<Monitor> GtkPlatform::monitor_from_point(double x, double y) const {
+  return displays_.monitor_from_point(x, y);
+}
+
+std::optional<CursorPosition> GtkPlatform::cursor_position() const {
+  return displays_.cursor_position();
+}
+
+}  // namespace nib::gtk

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "nib/gtk/gtk_displays.h"
+#include "nib/gtk/gtk_event_loop.h"
+#include "nib/gtk/webkit_environment.h"
+#include "nib/shell/platform.h"
+
+namespace nib::gtk {
+
+// The Linux backend: GTK 3 windows holding WebKitGTK 4.1 web views.
+class GtkPlatform final : public Platform {
+ public:
+  void run_event_loop(PlatformHost& host, std::function<void()> on_ready) override;
+  void quit_event_loop() override;
+  WindowCreation create_window(const WindowSetup& setup,
+                               std::function<void()> first_page_committed) override;
+
+  std::vector<Monitor> available_monitors() const override;
+  std::optional<Monitor> primary_monitor() const override;
+  std::optional<Monitor> monitor_from_point(double x, double y) const override;
+  std::optional<CursorPosition> cursor_position() const override;
+
+ private:
+  GtkEventLoop loop_;
+  GtkDisplays displays_;
+  PlatformHost* host_ = nullptr;
+  // Made with the first window: its data folder failing is that window's failure.
+  std::unique_ptr<WebkitEnvironment> environment_;
+};
+
+}  // namespace nib::gtk

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include "nib/shell/system_launcher.h"
+
+namespace nib::gtk {
+
+// Launches through GIO and the session bus:
+//   - the default handler: g_app_info_launch_default_for_uri, which honours the user's
+//     associations (mimeapps.list, x-scheme-handler/<scheme>);
+//   - a named program: spawned with argv {program, url} (searched in PATH), never a shell;
+//   - the file manager: org.freedesktop.FileManager1.ShowItems on the session bus with the
+//     item's file URI; the call is not awaited and its failure not reported.
+class GtkSystemLauncher final : public SystemLauncher {
+ public:
+  std::optional<std::string> open_with_default_handler(std::string_view url) override;
+  std::optional<std::string> open_with_program(std::string_view program,
+                                               std::string_view url) override;
+  void reveal_in_file_manager(const std::filesystem::path& item) override;
+};
+
+}  // namespace nib::gtk

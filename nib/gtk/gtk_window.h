@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "nib/gtk/gobject_ref.h"
+#include "nib/gtk/webkit_webview.h"
+#include "nib/shell/platform.h"
+#include "nib/shell/platform_window.h"
+
+namespace nib::gtk {
+
+// A GTK top-level window holding one web view, made from a window definition: title, content
+// size in logical pixels, frame, placement, focus, taskbar entry, icon, and a background painted
+// in the page colour of the user's colour scheme from the first frame.
+class GtkPlatformWindow final : public PlatformWindow {
+ public:
+  GtkPlatformWindow(const WindowSetup& setup, std::unique_ptr<WebkitWebview> webview,
+                    PlatformHost& host);
+  ~GtkPlatformWindow() override;
+  GtkPlatformWindow(const GtkPlatformWindow&) = delete;
+  GtkPlatformWindow& operator=(const GtkPlatformWindow&) = delete;
+
+  PlatformWebview& webview() override { return *webview_; }
+
+  std::string title() const override;
+  PhysicalPosition inner_position() const override;
+  PhysicalPosition outer_position() const override;
+  PhysicalSize inner_size() const override;
+  PhysicalSize outer_size() const override;
+  double scale_factor() const override;
+  Theme theme() const override;
+  std::optional<Monitor> current_monitor() const override;
+  bool is_focused() const override;
+  bool is_maximized() const override;
+  bool is_minimized() const override;
+  bool is_fullscreen() const override;
+  bool is_visible() const override;
+  bool is_decorated() const override;
+  bool is_resizable() const override;
+  bool is_maximizable() const override;
+  bool is_minimizable() const override;
+  bool is_closable() const override;
+  bool is_always_on_top() const override;
+  bool is_enabled() const override;
+  void set_maximized(bool maximized) override;
+
+ private:
+  static void on_destroy(GtkWidget* widget, gpointer self);
+  static void on_theme_changed(GObject* settings, GParamSpec* property, gpointer self);
+  void apply_background();
+  GdkWindowState window_state() const;
+  int scale() const;
+
+  GtkWindow* window_;
+  GObjectRef<GtkCssProvider> background_css_;
+  std::unique_ptr<WebkitWebview> webview_;
+  PlatformHost& host_;
+  std::string label_;
+  std::optional<Color> background_color_;
+  PageBackground page_background_;
+  std::optional<Theme> forced_theme_;
+  bool maximizable_;
+  bool minimizable_;
+  bool always_on_top_;
+  bool destroyed_ = false;
+};
+
+}  // namespace nib::gtk

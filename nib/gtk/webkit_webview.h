@@ -1,0 +1,52 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "nib/gtk/gobject_ref.h"
+#include "nib/gtk/webkit_environment.h"
+#include "nib/shell/platform.h"
+#include "nib/shell/platform_window.h"
+
+namespace nib::gtk {
+
+// The label a web view was created with ("" for a view this backend did not create).
+std::string_view webview_label_of(WebKitWebView* view);
+
+// One WebKitWebView: its settings, page scripts, background, new-window handling and the
+// completion of its first page.
+class WebkitWebview final : public PlatformWebview {
+ public:
+  WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup,
+                PlatformHost& host, std::function<void()> first_page_committed);
+  ~WebkitWebview() override;
+  WebkitWebview(const WebkitWebview&) = delete;
+  WebkitWebview& operator=(const WebkitWebview&) = delete;
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+
+  void set_background(const Color& color);
+  void load(const std::string& address);
+
+  std::optional<std::string> evaluate_script(std::string script) override;
+  PhysicalPosition position() const override;
+  PhysicalSize size() const override;
+
+ private:
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
+                                 GError* error, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  void first_page_done();
+
+  GObjectRef<WebKitWebView> view_;
+  PlatformHost& host_;
+  std::function<void()> first_page_committed_;
+};
+
+}  // namespace nib::gtk
