@@ -39,6 +39,7 @@ int generate(const std::string& output, const std::string& root,
              const std::vector<std::string>& entries) {
   const std::vector<FrontendFile> files = quillmere::asset_gen::read_frontend_files(root, entries);
   std::vector<CompressedAsset> assets;
+  assets.reserve(files.size());
   std::vector<std::string> hash_texts;
   for (const FrontendFile& file : files) {
     assets.push_back({file.key, quillmere::asset_gen::brotli_compress(file.bytes)});
@@ -47,6 +48,7 @@ int generate(const std::string& output, const std::string& root,
     }
   }
   std::vector<nib::PolicyHash> hashes;
+  hashes.reserve(hash_texts.size());
   for (const std::string& text : hash_texts) {
     hashes.push_back({nib::PolicyHashKind::script_source, text});
   }

@@ -62,6 +62,7 @@ TEST(AssetTable, PolicyHashesAreTheGlobalListForAnyKey) {
 
 TEST(AssetSlotLayout, GivesEveryKeyItsOwnSlotAndRefusesDuplicates) {
   std::vector<std::string> names;
+  names.reserve(200);
   for (int i = 0; i < 200; ++i) names.push_back("/k" + std::to_string(i));
   const std::vector<std::string_view> keys(names.begin(), names.end());
   const auto layout = nib::layout_asset_slots(keys);

@@ -14,7 +14,9 @@
 
 namespace {
 
-const std::filesystem::path frontend_dir = QM_FRONTEND_DIR;
+std::filesystem::path frontend_dir() {
+  return QM_FRONTEND_DIR;
+}
 constexpr std::string_view module_script_key = "/assets/index-CWdgzgX7.js";
 
 std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
@@ -44,14 +46,14 @@ TEST(EmbeddedAssets, DecodeToTheSourceFilesByteForByte) {
   for (const std::string_view key : quillmere::embedded_assets().keys()) {
     const auto bytes = quillmere::embedded_assets().find_asset(key);
     ASSERT_TRUE(bytes) << key;
-    EXPECT_EQ(*bytes, file_bytes(frontend_dir / key.substr(1))) << key;
+    EXPECT_EQ(*bytes, file_bytes(frontend_dir() / key.substr(1))) << key;
   }
 }
 
 TEST(EmbeddedAssets, RecordOneScriptHashOfTheModuleScriptAndNoPageHashes) {
   const nib::AssetTable& table = quillmere::embedded_assets();
   const std::string expected =
-      sha256_source_text(file_bytes(frontend_dir / module_script_key.substr(1)));
+      sha256_source_text(file_bytes(frontend_dir() / module_script_key.substr(1)));
   ASSERT_EQ(expected.size(), 53u);
 
   const std::vector<nib::PolicyHash> global(table.global_policy_hashes().begin(),

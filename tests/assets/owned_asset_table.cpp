@@ -9,6 +9,7 @@
 namespace nib::testing {
 OwnedAssetTable::Layout OwnedAssetTable::lay_out(const std::vector<Entry>& entries) {
   std::vector<std::string_view> keys;
+  keys.reserve(entries.size());
   for (const Entry& entry : entries) keys.push_back(entry.key);
   const auto layout = layout_asset_slots(keys);
   if (!layout) throw std::invalid_argument("duplicate keys in test table");

@@ -92,6 +92,7 @@ TEST(ServeAsset, NoResponseCarriesAContentSecurityPolicy) {
 }
 
 TEST(ServeAsset, HostileRequestsNeverLeaveTheTable) {
+  constexpr std::size_t kilobyte = 1024;
   const std::vector<std::uint8_t> allowed[] = {asset(start_page), asset(module_script),
                                                asset(stylesheet)};
   std::vector<std::string> requests = {
@@ -110,9 +111,9 @@ TEST(ServeAsset, HostileRequestsNeverLeaveTheTable) {
       "?",
       "#",
       "%2F%2F%2F",
-      std::string(64 * 1024, '/'),
-      "/" + std::string(64 * 1024, 'a'),
-      std::string(16 * 1024, '%') + "41",
+      std::string(64 * kilobyte, '/'),
+      "/" + std::string(64 * kilobyte, 'a'),
+      std::string(16 * kilobyte, '%') + "41",
   };
   std::string deep;
   for (int i = 0; i < 4096; ++i) deep += "../";
