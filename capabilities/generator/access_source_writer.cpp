@@ -51,7 +51,7 @@ class ArrayPool {
     if (const auto found = names_.find(key); found != names_.end()) {
       return found->second;
     }
-    const std::string name = "k" + role + std::to_string(names_.size());
+    std::string name = "k" + role + std::to_string(names_.size());
     names_.emplace(key, name);
     definitions_ << "constexpr " << type << " " << name << "[] = " << body << ";\n";
     return name;
@@ -68,6 +68,7 @@ class SourceBuilder {
  public:
   std::string texts(const std::vector<std::string>& items) {
     std::vector<std::string> literals;
+    literals.reserve(items.size());
     for (const auto& item : items) {
       literals.push_back(literal(item));
     }
@@ -90,6 +91,7 @@ class SourceBuilder {
 
   std::string scope_entries(const std::vector<ScopeEntryDecl>& entries) {
     std::vector<std::string> elements;
+    elements.reserve(entries.size());
     for (const auto& entry : entries) {
       elements.push_back(scope_entry(entry));
     }
@@ -146,6 +148,7 @@ class SourceBuilder {
 
   std::string grant_entries(const std::vector<GrantModel>& entries) {
     std::vector<std::string> elements;
+    elements.reserve(entries.size());
     for (const auto& entry : entries) {
       elements.push_back(
           "GrantEntry{.scope_number = " +
@@ -163,6 +166,7 @@ class SourceBuilder {
 
   std::string grant_table(const std::map<std::string, std::vector<GrantModel>>& table) {
     std::vector<std::string> rows;
+    rows.reserve(table.size());
     for (const auto& [key, entries] : table) {
       rows.push_back("{" + literal(key) + ", std::span<const GrantEntry>(" +
                      grant_entries(entries) + ")}");

@@ -2,16 +2,49 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
+#include <string_view>
 
 #include "capabilities/generator/declaration_error.h"
 
 namespace quillmere::acl_gen {
 namespace {
 
-const std::regex kNamespacePattern("[a-z][a-z0-9-]*(:[a-z][a-z0-9-]*)*");
-const std::regex kCommandPattern("[a-z][a-z0-9]*(_[a-z0-9]+)*");
-const std::regex kIdentifierPattern("[a-z][a-z0-9]*(-[a-z0-9]+)*");
+bool is_lower_or_digit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Words of lower-case letters and digits joined by single `separator`s, the text starting with a
+// letter; `inner` characters are also allowed inside a word (not first, not last).
+bool is_joined_words(std::string_view text, char separator, std::string_view inner = {}) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(text.find(separator, start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    if (word.empty() || !is_lower_or_digit(word.front()) || !is_lower_or_digit(word.back()) ||
+        (start == 0 && (word.front() < 'a' || word.front() > 'z'))) {
+      return false;
+    }
+    for (const char c : word) {
+      if (!is_lower_or_digit(c) && inner.find(c) == std::string_view::npos) {
+        return false;
+      }
+    }
+    if (end == text.size()) {
+      return true;
+    }
+    start = end + 1;
+  }
+}
+
+bool is_namespace_id(const std::string& text) {
+  return is_joined_words(text, ':', "-");
+}
+bool is_command_name(const std::string& text) {
+  return is_joined_words(text, '_');
+}
+bool is_identifier(const std::string& text) {
+  return is_joined_words(text, '-');
+}
 
 std::string quoted(const std::string& text) {
   return "\"" + text + "\"";
@@ -30,7 +63,7 @@ void add_command_permissions(const NamespaceDecl& decl, NamespaceModel& model) {
   std::vector<std::string> seen;
   for (const auto& command : decl.commands) {
     const std::string entry = "command " + quoted(command);
-    if (!std::regex_match(command, kCommandPattern)) {
+    if (!is_command_name(command)) {
       throw DeclarationError(decl.file, entry,
                              "a command name is lower-case words joined by underscores");
     }
@@ -60,7 +93,7 @@ void check_commands_declared(const NamespaceDecl& decl, const PermissionDecl& pe
 void add_declared_permissions(const NamespaceDecl& decl, NamespaceModel& model) {
   for (const auto& permission : decl.permissions) {
     const std::string entry = "permission " + quoted(permission.identifier);
-    if (!std::regex_match(permission.identifier, kIdentifierPattern)) {
+    if (!is_identifier(permission.identifier)) {
       throw DeclarationError(decl.file, entry,
                              "an identifier is lower-case words joined by hyphens");
     }
@@ -91,7 +124,7 @@ void add_sets(const NamespaceDecl& decl, NamespaceModel& model) {
   for (const auto& set : decl.sets) {
     const std::string entry = set_entry_name(set);
     check_members_unique(decl.file, set);
-    if (!std::regex_match(set.identifier, kIdentifierPattern)) {
+    if (!is_identifier(set.identifier)) {
       throw DeclarationError(decl.file, entry,
                              "an identifier is lower-case words joined by hyphens");
     }
@@ -188,7 +221,7 @@ CatalogueModel build_catalogue(const std::vector<NamespaceDecl>& declarations) {
   CatalogueModel catalogue;
   for (const auto& decl : declarations) {
     const std::string entry = "namespace " + quoted(decl.id);
-    if (!std::regex_match(decl.id, kNamespacePattern)) {
+    if (!is_namespace_id(decl.id)) {
       throw DeclarationError(decl.file, entry,
                              "a namespace identifier is lower-case words joined by \":\"");
     }

@@ -15,7 +15,7 @@ enum class ProgramRuleKind {
 
 struct ProgramRule {
   ProgramRuleKind kind = ProgramRuleKind::absent;
-  std::string_view program;  // only for ProgramRuleKind::exact
+  std::string_view program{};  // only for ProgramRuleKind::exact
 };
 
 enum class ScopeEntryKind { url, path };
@@ -23,13 +23,13 @@ enum class ScopeEntryKind { url, path };
 // One entry of a scope list: a URL glob pattern or a path, each with its program rule.
 struct ScopeEntry {
   ScopeEntryKind kind = ScopeEntryKind::url;
-  std::string_view target;  // the URL pattern or the path
-  ProgramRule program;
+  std::string_view target{};  // the URL pattern or the path
+  ProgramRule program{};
 };
 
 struct Scope {
-  std::span<const ScopeEntry> allow;
-  std::span<const ScopeEntry> deny;
+  std::span<const ScopeEntry> allow{};
+  std::span<const ScopeEntry> deny{};
 };
 
 }  // namespace nib::acl
