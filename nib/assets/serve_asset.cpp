@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "nib/assets/content_security_policy.h"
 #include "nib/assets/content_sniffer.h"
 #include "nib/assets/content_types.h"
 #include "nib/assets/request_path.h"
@@ -51,7 +52,7 @@ std::string_view content_type_of(std::string_view path, const std::vector<std::u
 AssetResponse response(int status, std::string_view content_type, std::string_view origin,
                        std::vector<std::uint8_t> body) {
   AssetResponse answer{status, {}, std::move(body)};
-  answer.headers.reserve(2);
+  answer.headers.reserve(3);
   answer.headers.emplace_back(content_type_header, content_type);
   answer.headers.emplace_back(allow_origin_header, origin);
   return answer;
@@ -60,7 +61,8 @@ AssetResponse response(int status, std::string_view content_type, std::string_vi
 }  // namespace
 
 AssetResponse serve_asset(const AssetTable& table, std::string_view request_uri,
-                          std::string_view origin) {
+                          std::string_view origin,
+                          std::optional<std::string_view> content_security_policy) {
   const std::string path = request_path(request_address_path(request_uri));
   std::optional<FoundAsset> found = find_first(table, path);
   if (!found) {
@@ -68,9 +70,16 @@ AssetResponse serve_asset(const AssetTable& table, std::string_view request_uri,
     body.insert(body.end(), path.begin(), path.end());
     return response(500, not_found_content_type, origin, std::move(body));
   }
-  if (found->key.ends_with(".html")) repair_html_text(found->bytes);
   const std::string_view content_type = content_type_of(path, found->bytes);
-  return response(200, content_type, origin, std::move(found->bytes));
+  const bool is_html_page = found->key.ends_with(".html");
+  if (is_html_page) repair_html_text(found->bytes);
+  AssetResponse answer = response(200, content_type, origin, std::move(found->bytes));
+  if (is_html_page && content_security_policy) {
+    answer.headers.emplace_back(
+        content_security_policy_header,
+        add_policy_hashes(*content_security_policy, table.policy_hashes(found->key)));
+  }
+  return answer;
 }
 
 }  // namespace nib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "nib/assets/asset_response.h"
@@ -17,7 +18,12 @@ namespace nib {
 // plus "/index.html" and "/index.html" are tried in turn. HTML is sent as repaired UTF-8 text;
 // the content type comes from the bytes' signature, else from the request path's extension.
 // When nothing is found the answer is 500 "asset not found: <path>".
+//
+// With a content-security policy, an HTML page also gets a "Content-Security-Policy" header:
+// the policy with the table's policy hashes for that page added. Without one (the default) no
+// such header is ever sent.
 AssetResponse serve_asset(const AssetTable& table, std::string_view request_uri,
-                          std::string_view origin);
+                          std::string_view origin,
+                          std::optional<std::string_view> content_security_policy = std::nullopt);
 
 }  // namespace nib

@@ -162,4 +162,27 @@ TEST(ServeAsset, NothingFoundIsA500NamingTheRequestPath) {
                 {"content-type", "text/plain"}, {"Access-Control-Allow-Origin", "nib://x"}}));
 }
 
+TEST(ServeAsset, ConfiguredPolicyGetsTheHashesOnHtmlPagesOnly) {
+  using nib::testing::brotli_stream_of;
+  const nib::testing::OwnedAssetTable owned(
+      {{"/index.html", brotli_stream_of("<p>")}, {"/app.js", brotli_stream_of("1")}},
+      {{nib::PolicyHashKind::script_source, "'sha256-A='"},
+       {nib::PolicyHashKind::style_source, "'sha256-B='"}});
+  const std::pair<std::string_view, std::string_view> policies[] = {
+      {"default-src 'self'; Script-Src 'self' ;img-src *",
+       "default-src 'self'; script-src 'self' 'sha256-A='; img-src *; style-src 'self' "
+       "'sha256-B='"},
+      {"", "script-src 'sha256-A='; style-src 'sha256-B='"},
+  };
+  for (const auto& [policy, expected] : policies) {
+    EXPECT_EQ(
+        header(nib::serve_asset(owned.table(), "/", origin, policy), "Content-Security-Policy"),
+        std::string(expected))
+        << policy;
+    EXPECT_EQ(header(nib::serve_asset(owned.table(), "/app.js", origin, policy),
+                     "Content-Security-Policy"),
+              std::nullopt);
+  }
+}
+
 }  // namespace
