@@ -27,6 +27,8 @@ void GtkEventLoop::run(std::function<void()> on_ready) {
   gtk_main();
 }
 
-void GtkEventLoop::quit() { gtk_main_quit(); }
+void GtkEventLoop::quit() {
+  gtk_main_quit();
+}
 
 }  // namespace nib::gtk

@@ -24,7 +24,9 @@ void GtkPlatform::run_event_loop(PlatformHost& host, std::function<void()> on_re
   host_ = nullptr;
 }
 
-void GtkPlatform::quit_event_loop() { loop_.quit(); }
+void GtkPlatform::quit_event_loop() {
+  loop_.quit();
+}
 
 WindowCreation GtkPlatform::create_window(const WindowSetup& setup,
                                           std::function<void()> first_page_committed) {
@@ -45,7 +47,9 @@ std::vector<Monitor> GtkPlatform::available_monitors() const {
   return displays_.available_monitors();
 }
 
-std::optional<Monitor> GtkPlatform::primary_monitor() const { return displays_.primary_monitor(); }
+std::optional<Monitor> GtkPlatform::primary_monitor() const {
+  return displays_.primary_monitor();
+}
 
 std::optional<Monitor> GtkPlatform::monitor_from_point(double x, double y) const {
   return displays_.monitor_from_point(x, y);

@@ -11,7 +11,9 @@
 namespace nib::gtk {
 namespace {
 
-int logical_pixels(double value) { return static_cast<int>(std::lround(value)); }
+int logical_pixels(double value) {
+  return static_cast<int>(std::lround(value));
+}
 
 std::string css_background(const Color& color) {
   char rule[128];
@@ -127,14 +129,16 @@ void GtkPlatformWindow::on_theme_changed(GObject* /*settings*/, GParamSpec* /*pr
 }
 
 void GtkPlatformWindow::apply_background() {
-  const Color color = background_color_.value_or(
-      theme() == Theme::dark ? page_background_.dark : page_background_.light);
+  const Color color = background_color_.value_or(theme() == Theme::dark ? page_background_.dark
+                                                                        : page_background_.light);
   const std::string css = css_background(color);
   gtk_css_provider_load_from_data(background_css_.get(), css.c_str(), -1, nullptr);
   webview_->set_background(color);
 }
 
-int GtkPlatformWindow::scale() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
+int GtkPlatformWindow::scale() const {
+  return gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+}
 
 GdkWindowState GtkPlatformWindow::window_state() const {
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_));
@@ -182,7 +186,9 @@ PhysicalSize GtkPlatformWindow::outer_size() const {
           static_cast<std::uint32_t>(frame.height * scale())};
 }
 
-double GtkPlatformWindow::scale_factor() const { return scale(); }
+double GtkPlatformWindow::scale_factor() const {
+  return scale();
+}
 
 Theme GtkPlatformWindow::theme() const {
   return forced_theme_.value_or(system_theme(gtk_widget_get_settings(GTK_WIDGET(window_))));
@@ -201,8 +207,12 @@ std::optional<Monitor> GtkPlatformWindow::current_monitor() const {
   return GtkDisplays::describe(monitor);
 }
 
-bool GtkPlatformWindow::is_focused() const { return gtk_window_is_active(window_) != FALSE; }
-bool GtkPlatformWindow::is_maximized() const { return gtk_window_is_maximized(window_) != FALSE; }
+bool GtkPlatformWindow::is_focused() const {
+  return gtk_window_is_active(window_) != FALSE;
+}
+bool GtkPlatformWindow::is_maximized() const {
+  return gtk_window_is_maximized(window_) != FALSE;
+}
 bool GtkPlatformWindow::is_minimized() const {
   return (window_state() & GDK_WINDOW_STATE_ICONIFIED) != 0;
 }
@@ -218,10 +228,18 @@ bool GtkPlatformWindow::is_decorated() const {
 bool GtkPlatformWindow::is_resizable() const {
   return gtk_window_get_resizable(window_) != FALSE;
 }
-bool GtkPlatformWindow::is_maximizable() const { return maximizable_; }
-bool GtkPlatformWindow::is_minimizable() const { return minimizable_; }
-bool GtkPlatformWindow::is_closable() const { return gtk_window_get_deletable(window_) != FALSE; }
-bool GtkPlatformWindow::is_always_on_top() const { return always_on_top_; }
+bool GtkPlatformWindow::is_maximizable() const {
+  return maximizable_;
+}
+bool GtkPlatformWindow::is_minimizable() const {
+  return minimizable_;
+}
+bool GtkPlatformWindow::is_closable() const {
+  return gtk_window_get_deletable(window_) != FALSE;
+}
+bool GtkPlatformWindow::is_always_on_top() const {
+  return always_on_top_;
+}
 bool GtkPlatformWindow::is_enabled() const {
   return gtk_widget_get_sensitive(GTK_WIDGET(window_)) != FALSE;
 }

@@ -63,8 +63,8 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
     const WindowDefinition& definition, std::string_view identifier, PlatformHost& host) {
   GObjectRef<WebKitWebsiteDataManager> manager;
   if (definition.incognito) {
-    manager = GObjectRef<WebKitWebsiteDataManager>::adopt(
-        webkit_website_data_manager_new_ephemeral());
+    manager =
+        GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral());
   } else {
     const std::string folder =
         (std::filesystem::path(g_get_user_data_dir()) / std::string(identifier)).string();
@@ -79,8 +79,8 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
   if (options.proxy) {
     WebKitNetworkProxySettings* proxy =
         webkit_network_proxy_settings_new(options.proxy->c_str(), nullptr);
-    webkit_website_data_manager_set_network_proxy_settings(
-        manager.get(), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+    webkit_website_data_manager_set_network_proxy_settings(manager.get(),
+                                                           WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
     webkit_network_proxy_settings_free(proxy);
   }
 

@@ -24,8 +24,8 @@ constexpr int kChannelFailureStatus = 400;
 void finish(WebKitURISchemeRequest* request, int status, std::string_view content_type,
             const std::vector<std::pair<std::string, std::string>>& headers, GBytes* body) {
   auto stream = GObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(body));
-  auto response = GObjectRef<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(
-      stream.get(), static_cast<gint64>(g_bytes_get_size(body))));
+  auto response = GObjectRef<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(body))));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
   const std::string type(content_type);
   webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
@@ -70,9 +70,9 @@ std::string read_body(WebKitURISchemeRequest* request, std::size_t limit) {
 void answer_channel_call(WebKitURISchemeRequest* request, gpointer data) {
   auto& host = *static_cast<PlatformHost*>(data);
   SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
-  const char* origin_header =
-      request_headers != nullptr ? soup_message_headers_get_one(request_headers, "Origin")
-                                 : nullptr;
+  const char* origin_header = request_headers != nullptr
+                                  ? soup_message_headers_get_one(request_headers, "Origin")
+                                  : nullptr;
   std::optional<std::string_view> origin;
   if (origin_header != nullptr) {
     origin = origin_header;
@@ -93,8 +93,8 @@ void answer_channel_call(WebKitURISchemeRequest* request, gpointer data) {
     reply = host.handle_channel_call(
         {webkit_uri_scheme_request_get_uri(request), std::nullopt, {}, label});
   } else {
-    reply = host.handle_channel_call({webkit_uri_scheme_request_get_uri(request), origin,
-                                      payload, label});
+    reply = host.handle_channel_call(
+        {webkit_uri_scheme_request_get_uri(request), origin, payload, label});
   }
 
   // The caller reads the reply across origins; allow exactly the calling origin to.

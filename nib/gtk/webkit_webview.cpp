@@ -12,9 +12,9 @@ constexpr const char* kLabelKey = "nib-webview-label";
 GObjectRef<WebKitUserContentManager> content_manager(const std::vector<std::string>& scripts) {
   auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   for (const std::string& source : scripts) {
-    WebKitUserScript* script = webkit_user_script_new(
-        source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager.get(), script);
     webkit_user_script_unref(script);
   }
@@ -55,11 +55,12 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   const WindowDefinition& definition = *setup.definition;
   auto settings = view_settings(definition, environment.acceleration_policy());
   auto scripts = content_manager(setup.page_scripts);
-  auto policies = GObjectRef<WebKitWebsitePolicies>::adopt(webkit_website_policies_new_with_policies(
-      "autoplay",
-      engine_options(definition).autoplay_without_gesture ? WEBKIT_AUTOPLAY_ALLOW
-                                                          : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND,
-      nullptr));
+  auto policies =
+      GObjectRef<WebKitWebsitePolicies>::adopt(webkit_website_policies_new_with_policies(
+          "autoplay",
+          engine_options(definition).autoplay_without_gesture ? WEBKIT_AUTOPLAY_ALLOW
+                                                              : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND,
+          nullptr));
   view_ = GObjectRef<WebKitWebView>::retain(WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context(), "settings", settings.get(),
       "user-content-manager", scripts.get(), "website-policies", policies.get(), nullptr)));
@@ -72,7 +73,9 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
 }
 
-WebkitWebview::~WebkitWebview() { g_signal_handlers_disconnect_by_data(view_.get(), this); }
+WebkitWebview::~WebkitWebview() {
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+}
 
 void WebkitWebview::set_background(const Color& color) {
   const GdkRGBA rgba = to_gdk(color);
@@ -85,8 +88,8 @@ void WebkitWebview::load(const std::string& address) {
 
 std::optional<std::string> WebkitWebview::evaluate_script(std::string script) {
   webkit_web_view_evaluate_javascript(view_.get(), script.c_str(),
-                                      static_cast<gssize>(script.size()), nullptr, nullptr,
-                                      nullptr, nullptr, nullptr);
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
   return std::nullopt;
 }
 
@@ -113,8 +116,7 @@ void WebkitWebview::first_page_done() {
   }
 }
 
-void WebkitWebview::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event,
-                                    gpointer self) {
+void WebkitWebview::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
   if (event == WEBKIT_LOAD_COMMITTED) {
     static_cast<WebkitWebview*>(self)->first_page_done();
   }

@@ -20,8 +20,8 @@ std::string_view webview_label_of(WebKitWebView* view);
 // completion of its first page.
 class WebkitWebview final : public PlatformWebview {
  public:
-  WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup,
-                PlatformHost& host, std::function<void()> first_page_committed);
+  WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup, PlatformHost& host,
+                std::function<void()> first_page_committed);
   ~WebkitWebview() override;
   WebkitWebview(const WebkitWebview&) = delete;
   WebkitWebview& operator=(const WebkitWebview&) = delete;

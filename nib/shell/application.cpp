@@ -45,6 +45,9 @@ bool Application::add_service(std::unique_ptr<Service> service) {
 }
 
 void Application::run() {
+  if (auto script = test_seam_page_script()) {
+    page_scripts_.push_back(*std::move(script));
+  }
   platform_->run_event_loop(*this, [this] { create_window(0); });
 }
 

@@ -10,5 +10,13 @@ bool test_seam_forces(std::string_view failure_point) {
   return forced != nullptr && failure_point == forced;
 }
 
+std::optional<std::string> test_seam_page_script() {
+  const char* script = std::getenv(NIB_TEST_PAGE_SCRIPT);  // NOLINT(concurrency-mt-unsafe)
+  if (script == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(script);
+}
+
 }  // namespace nib
 #endif

@@ -27,7 +27,6 @@ std::string cursor_position_unavailable();
 
 // Start-up.
 inline constexpr std::string_view kFailedToSetupApp = "Failed to setup app: ";
-inline constexpr std::string_view kErrorWhileRunning = "error while running the application: ";
 std::string duplicate_service(std::string_view name);
 std::string duplicate_window(std::string_view label);
 std::string required_value_absent(std::string_view what);

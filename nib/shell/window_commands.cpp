@@ -65,8 +65,9 @@ WindowCommands::WindowCommands(const WindowRegistry& windows, const Displays& di
     return to_json(displays_.primary_monitor());
   });
   add("monitor_from_point", [this](const CommandArgs& args, const CallContext&) {
-    return to_json(
-        displays_.monitor_from_point(args.required_number("x"), args.required_number("y")));
+    const double x = args.required_number("x");  // x is checked first
+    const double y = args.required_number("y");
+    return to_json(displays_.monitor_from_point(x, y));
   });
   add("cursor_position", [this](const CommandArgs&, const CallContext&) {
     auto position = displays_.cursor_position();

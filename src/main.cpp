@@ -1,0 +1,6 @@
+#include "src/run.h"
+
+int main() {
+  quillmere::run();
+  return 0;
+}
