@@ -28,7 +28,8 @@ import x11  # noqa: E402
 
 # The environment variable through which a test build adds one more page script, after those of
 # the services, to the pages of its web views; run_in_start_page() makes it act only in the
-# local start page. The response to "/" is held meanwhile, so the start page stays.
+# local start page. The stand-in answers the redirect with "204 No Content" meanwhile, so the
+# start page stays.
 LOCAL_SCRIPT_VARIABLE = "QUILLMERE_TEST_PAGE_SCRIPT"
 LOCAL_ORIGIN = "nib://localhost"
 FAIL_VARIABLE = "QUILLMERE_TEST_FAIL"
@@ -73,7 +74,8 @@ def wait_until(condition, timeout, what, interval=0.05):
         if value:
             return value
         if time.monotonic() > deadline:
-            raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
+            raise AssertionError("timed out after %.0f s waiting for %s" % (
+                timeout, what() if callable(what) else what))
         time.sleep(interval)
 
 
@@ -195,7 +197,8 @@ class Sandbox:
 
     def wait_for_handled_urls(self, count, timeout=15.0):
         return wait_until(lambda: len(self.handled_urls()) >= count and self.handled_urls(),
-                          timeout, "%d address(es) at the recording URL handler" % count)
+                          timeout, lambda: "%d address(es) at the recording URL handler; it has "
+                          "%s" % (count, self.handled_urls()))
 
     def file_manager_calls(self):
         try:
@@ -333,16 +336,30 @@ class E2ETestCase(unittest.TestCase):
         return program
 
     def run_in_start_page(self, script, **env):
-        """Starts the program with `script` run in its local start page, which stays while the
-        hosted app's response is held back. Returns the program."""
-        self.stand_in.hold_root()
-        self.addCleanup(self.stand_in.release_root)
+        """Starts the program with `script` run in its local start page, which stays because the
+        hosted app answers the redirect with "no content". Returns the program."""
+        self.stand_in.keep_start_page()
         with open(os.path.join(HERE, "pages", "common.js")) as f:
             helpers = f.read()
+        # Loads from the page (channel calls included) fail while the redirect's navigation is
+        # under way, so the script starts once the stand-in has ended that navigation and an
+        # admitted call answers.
         page_script = (
             "if (location.origin === %s) {\n"
-            "  const run = () => {\n%s\n%s\n  };\n"
+            "  const run = async () => {\n%s\n"
+            "    const pause = () => new Promise((resolve) => setTimeout(resolve, 100));\n"
+            "    const answered = async () => {\n"
+            "      try {\n"
+            "        return (await (await fetch('%s/root-answers')).json()) > 0;\n"
+            "      } catch {\n"
+            "        return false;\n"
+            "      }\n"
+            "    };\n"
+            "    for (let i = 0; i < 200 && !(await answered()); i++) await pause();\n"
+            "    for (let i = 0; i < 100 && !(await qm.invoke('plugin:app|name')).ok; i++) {\n"
+            "      await pause();\n"
+            "    }\n%s\n  };\n"
             "  if (document.readyState === 'loading') addEventListener('DOMContentLoaded', run);\n"
             "  else run();\n"
-            "}\n" % (json.dumps(LOCAL_ORIGIN), helpers, script))
+            "}\n" % (json.dumps(LOCAL_ORIGIN), helpers, self.stand_in.origin, script))
         return self.launch(**{LOCAL_SCRIPT_VARIABLE: page_script}, **env)

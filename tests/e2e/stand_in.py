@@ -6,8 +6,8 @@ at "/common.js", a plain second page at "/next", and records every request it re
 report what they observe by POSTing JSON to "/report" (any origin may, the local start page
 included); the test waits for those reports.
 
-The response to "/" can be held back (`hold_root`): the web view then keeps showing the page it
-had, the local start page, until the test releases it.
+The response to "/" can be "204 No Content" (`keep_start_page`): the redirect's navigation ends
+there and the web view keeps the local start page.
 
 Standalone:  python3 stand_in.py [--port 47631] [--scenario plain]
 prints one JSON line per request and report.
@@ -16,6 +16,7 @@ import argparse
 import http.server
 import json
 import os
+import sys
 import threading
 import time
 
@@ -23,7 +24,6 @@ HOST = "127.0.0.1"
 PORT = 47631
 PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
 MAX_BODY = 1 << 20
-HOLD_LIMIT_S = 60.0
 
 
 class Record:
@@ -51,8 +51,8 @@ class StandIn:
         self._lock = threading.Condition()
         self._records = []
         self._reports = []
-        self._release_root = threading.Event()
-        self._release_root.set()
+        self.root_no_content = False
+        self.root_answers = 0  # "204 No Content" answers given to "/"
         self._server = None
         self._thread = None
 
@@ -64,7 +64,7 @@ class StandIn:
         class Handler(_Handler):
             owner = stand_in
 
-        self._server = http.server.ThreadingHTTPServer((self.host, self.port), Handler)
+        self._server = _Server((self.host, self.port), Handler)
         self._server.daemon_threads = True
         self._thread = threading.Thread(target=self._server.serve_forever, name="stand-in",
                                         daemon=True)
@@ -72,7 +72,6 @@ class StandIn:
         return self
 
     def stop(self):
-        self._release_root.set()
         if self._server is not None:
             self._server.shutdown()
             self._server.server_close()
@@ -89,14 +88,12 @@ class StandIn:
     def origin(self):
         return "http://%s:%d" % (self.host, self.port)
 
-    # --------------------------------------------------------------- holding "/"
+    # --------------------------------------------------------------- answering "/"
 
-    def hold_root(self):
-        """Requests of "/" wait (at most HOLD_LIMIT_S) until release_root()."""
-        self._release_root.clear()
-
-    def release_root(self):
-        self._release_root.set()
+    def keep_start_page(self):
+        """Answers "/" with 204 No Content: the navigation to it ends there and the web view
+        keeps the page it had, the local start page, fully working."""
+        self.root_no_content = True
 
     # --------------------------------------------------------------- what was seen
 
@@ -147,6 +144,13 @@ class StandIn:
             print(json.dumps({"report": report}), flush=True)
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A page that goes away mid-request (a cancelled load) is no error of the stand-in.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 class _Handler(http.server.BaseHTTPRequestHandler):
     owner = None  # the StandIn, set by a subclass per server
     protocol_version = "HTTP/1.1"
@@ -186,11 +190,16 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         path = record.path
         owner = self.owner
         if path == "/":
-            if not owner._release_root.wait(HOLD_LIMIT_S):
-                pass  # serve anyway so a forgotten hold cannot hang a run forever
-            self._send(200, "text/html; charset=utf-8", self._page(owner.scenario + ".html"))
+            if owner.root_no_content:
+                self._send(204)
+                with owner._lock:
+                    owner.root_answers += 1
+            else:
+                self._send(200, "text/html; charset=utf-8", self._page(owner.scenario + ".html"))
         elif path == "/common.js":
             self._send(200, "text/javascript; charset=utf-8", self._page("common.js"))
+        elif path == "/root-answers":
+            self._send(200, "application/json", json.dumps(owner.root_answers).encode())
         elif path == "/next":
             self._send(200, "text/html; charset=utf-8", self._page("next.html"))
         elif path in owner.extra_files:

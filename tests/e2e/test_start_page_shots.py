@@ -1,5 +1,5 @@
-"""The start page, held on screen while the hosted app is slow to answer, is blank in the light
-or dark colour the system prefers. Screenshots go to QM_E2E_ARTIFACTS."""
+"""The start page is blank in the light or dark colour the system prefers. Screenshots of it go
+to QM_E2E_ARTIFACTS."""
 import os
 import time
 import unittest
@@ -7,13 +7,23 @@ import unittest
 import harness
 import x11
 
+LOOK = """
+qm.report("look", {
+  background: getComputedStyle(document.documentElement).backgroundColor,
+  prefersDark: matchMedia("(prefers-color-scheme: dark)").matches,
+  containers: document.querySelectorAll("main.container:empty").length,
+  text: document.body.innerText.trim(),
+});
+"""
+
 
 class StartPageLook(harness.E2ETestCase):
-    def _shoot(self, name, expected_colour):
-        self.stand_in.hold_root()
-        self.addCleanup(self.stand_in.release_root)
-        program = self.launch()
-        self.stand_in.wait_for_request("/")  # the redirect has started; the start page stays
+    def _check(self, name, prefers_dark, background, colour):
+        program = self.run_in_start_page(LOOK)
+        look = self.stand_in.wait_for_report("look", timeout=30.0)
+        self.assertEqual((look["prefersDark"], look["background"], look["containers"],
+                          look["text"]), (prefers_dark, background, 1, ""))
+
         window = program.window()
         x, y, width, height = x11.geometry(window)
         path = os.path.join(harness.artifacts_dir(), "start-page-%s.png" % name)
@@ -23,25 +33,23 @@ class StartPageLook(harness.E2ETestCase):
             x11.screenshot(path)
             colours = [x11.pixel(path, x + dx, y + dy) for dx, dy in (
                 (5, 5), (width // 2, height // 2), (width - 5, height - 5))]
-            if colours == [expected_colour] * 3:
+            if colours == [colour] * 3:
                 break
             time.sleep(0.2)
         print("screenshot of the %s start page: %s" % (name, path))
-        self.assertEqual(colours, [expected_colour] * 3)
-        self.stand_in.release_root()
-        self.stand_in.wait_for_report("load")
+        self.assertEqual(colours, [colour] * 3)
 
 
 class LightStartPage(StartPageLook):
     def test_light(self):
-        self._shoot("light", "#f6f6f6")
+        self._check("light", False, "rgb(246, 246, 246)", "#f6f6f6")
 
 
 class DarkStartPage(StartPageLook):
     dark = True
 
     def test_dark(self):
-        self._shoot("dark", "#2f2f2f")
+        self._check("dark", True, "rgb(47, 47, 47)", "#2f2f2f")
 
 
 if __name__ == "__main__":

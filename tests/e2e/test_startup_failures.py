@@ -9,8 +9,8 @@ import harness
 SEAMS = [
     # (seam, text in the message, window may have appeared)
     ("thread", "unable to create thread with 8MiB stack: ", False),
-    ("context", "context", False),
-    ("build", "error occurred while running the application", False),
+    ("context", "the generated application context failed during its creation", False),
+    ("build", "error while running the application: ", False),
     ("window", "Failed to setup app: ", False),
     ("hook", "Failed to setup app: ", True),
 ]

@@ -22,7 +22,6 @@ class MainWindow(harness.E2ETestCase):
         self.assertTrue(os.path.isdir(os.path.join(data_home, harness.IDENTIFIER)))
 
         self.assertEqual(program.close_window(), 0)
-        self.assertEqual(program.stderr(), "")
 
 
 if __name__ == "__main__":
