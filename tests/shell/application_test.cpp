@@ -1,0 +1,189 @@
+#include "nib/shell/application.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nib/shell/builder.h"
+#include "nib/shell/channel_script.h"
+#include "src/app_context.h"
+#include "tests/shell/fakes.h"
+
+namespace nib {
+
+// The test program is its own platform backend.
+testing::FakePlatform* g_next_platform = nullptr;
+
+std::variant<std::unique_ptr<Platform>, std::string> make_platform() {
+  if (g_next_platform == nullptr) {
+    return std::string("no display in this test");
+  }
+  return std::unique_ptr<Platform>(std::exchange(g_next_platform, nullptr));
+}
+
+SystemLauncher& platform_system_launcher() {
+  static testing::RecordingLauncher launcher;
+  return launcher;
+}
+
+namespace {
+
+using testing::FakePlatform;
+using testing::RecordingLauncher;
+
+class ScriptedService final : public Service {
+ public:
+  explicit ScriptedService(std::string name) : name_(std::move(name)) {}
+  std::string_view name() const override { return name_; }
+  std::vector<std::string> page_scripts() const override { return {"/* " + name_ + " */"}; }
+  CommandResult handle(std::string_view, const nlohmann::json&, const CallContext&) override {
+    return CommandResult::success();
+  }
+
+ private:
+  std::string name_;
+};
+
+WindowDefinition window(std::string label, bool create = true) {
+  WindowDefinition definition;
+  definition.label = std::move(label);
+  definition.create = create;
+  return definition;
+}
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  ApplicationTest() : context_(quillmere::make_app_context()) {}
+
+  // Runs an application over the fake platform; `script` acts once the loop is "ready".
+  void run(std::function<void(FakePlatform&, Application&)> script, SetupHook hook = nullptr) {
+    auto platform = std::make_unique<FakePlatform>();
+    FakePlatform* fake = platform.get();
+    if (!hook) {
+      hook = [this](App& app) -> std::optional<std::string> {
+        hook_calls_.push_back(app.get_webview_window("main") ? "main found" : "main absent");
+        return std::nullopt;
+      };
+    }
+    Application application(std::move(context_), std::move(platform), std::move(hook), launcher_);
+    application.add_service(std::make_unique<ScriptedService>("opener"));
+    fake->after_ready = [&](FakePlatform& platform_ref) { script(platform_ref, application); };
+    application.run();
+  }
+
+  Context context_;
+  RecordingLauncher launcher_;
+  std::vector<std::string> hook_calls_;
+};
+
+TEST_F(ApplicationTest, CreatesWindowsInOrderAndCallsTheHookOnceTheFirstPagesCommitted) {
+  context_.config.app.windows = {window("main"), window("hidden", false), window("second")};
+  run([this](FakePlatform& platform, Application&) {
+    ASSERT_EQ(platform.setups.size(), 1U);  // the next waits for the first page
+    EXPECT_TRUE(hook_calls_.empty());
+    platform.commits[0]();
+    ASSERT_EQ(platform.setups.size(), 2U);
+    EXPECT_EQ(platform.setups[1].definition->label, "second");
+    EXPECT_TRUE(hook_calls_.empty());
+    platform.commits[1]();
+    platform.commits[1]();  // a stray second commit changes nothing
+  });
+  EXPECT_EQ(hook_calls_, (std::vector<std::string>{"main found"}));
+}
+
+TEST_F(ApplicationTest, WindowSetupCarriesStartPageScriptsIconAndBackground) {
+  run([](FakePlatform& platform, Application&) {
+    const WindowSetup& setup = platform.setups.at(0);
+    EXPECT_EQ(setup.definition->label, "main");
+    EXPECT_EQ(setup.start_address, "nib://localhost/index.html");
+    EXPECT_EQ(setup.identifier, "com.quillmere.app");
+    EXPECT_EQ(setup.icon.width, 128U);
+    EXPECT_EQ(setup.background.light, (Color{0xf6, 0xf6, 0xf6, 0xff}));
+    EXPECT_EQ(setup.background.dark, (Color{0x2f, 0x2f, 0x2f, 0xff}));
+    ASSERT_EQ(setup.page_scripts.size(), 2U);
+    EXPECT_EQ(setup.page_scripts[0], channel_script());
+    EXPECT_EQ(setup.page_scripts[1], "/* opener */");
+  });
+}
+
+TEST_F(ApplicationTest, ServesThePrivateOriginAndHandsNewWindowsToTheSystem) {
+  run([this](FakePlatform& platform, Application&) {
+    const AssetResponse page = platform.host().serve_private_asset("nib://localhost/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(std::find(page.headers.begin(), page.headers.end(),
+                        std::pair<std::string, std::string>{"Access-Control-Allow-Origin",
+                                                            "nib://localhost"}),
+              page.headers.end());
+    for (const char* url : {"https://example.org/a", "mailto:a@b.c", "tel:+123", "HTTP://x.y/",
+                            "ftp://example.org/", "javascript:alert(1)", "about:blank", "",
+                            "nib://localhost/index.html", "file:///etc/passwd"}) {
+      platform.host().new_window_requested(url);
+    }
+    EXPECT_EQ(launcher_.opened, (std::vector<std::string>{"https://example.org/a", "mailto:a@b.c",
+                                                          "tel:+123", "HTTP://x.y/"}));
+  });
+}
+
+TEST_F(ApplicationTest, QuitsWhenTheLastWindowHasClosed) {
+  context_.config.app.windows = {window("main"), window("second")};
+  run([](FakePlatform& platform, Application&) {
+    platform.commits[0]();
+    platform.host().window_destroyed("main");
+    EXPECT_EQ(platform.quits, 0);
+    platform.host().window_destroyed("second");
+    EXPECT_EQ(platform.quits, 1);
+  });
+}
+
+TEST_F(ApplicationTest, ServiceNamesAreUnique) {
+  run([](FakePlatform& platform, Application& application) {
+    platform.commits[0]();
+    EXPECT_FALSE(application.add_service(std::make_unique<ScriptedService>("opener")));
+    EXPECT_FALSE(application.add_service(std::make_unique<ScriptedService>("window")));
+    EXPECT_TRUE(application.add_service(std::make_unique<ScriptedService>("extra")));
+  });
+}
+
+using ApplicationDeathTest = ApplicationTest;
+
+TEST_F(ApplicationDeathTest, WindowAndHookFailuresAreFatal) {
+  context_.config.app.windows = {window("main"), window("main")};
+  EXPECT_EXIT(run([](FakePlatform& platform, Application&) { platform.commits[0](); }),
+              ::testing::ExitedWithCode(101),
+              "^Failed to setup app: a window labelled main already exists\n$");
+
+  context_ = quillmere::make_app_context();
+  EXPECT_EXIT(run([](FakePlatform& platform, Application&) { platform.commits[0](); },
+                  [](App&) -> std::optional<std::string> { return "the hook gave up"; }),
+              ::testing::ExitedWithCode(101), "^Failed to setup app: the hook gave up\n$");
+}
+
+TEST(BuilderDeathTest, RunsUntilTheLastWindowClosesThenExitsWithZero) {
+  EXPECT_EXIT(
+      {
+        auto* platform = new FakePlatform();
+        platform->after_ready = [](FakePlatform& p) {
+          p.commits[0]();
+          p.host().window_destroyed("main");
+        };
+        g_next_platform = platform;
+        (void)Builder::default_builder().run(quillmere::make_app_context());
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BuilderTest, BuildFailuresAreReturned) {
+  g_next_platform = nullptr;
+  EXPECT_EQ(Builder::default_builder().run(quillmere::make_app_context()).message,
+            "no display in this test");
+
+  g_next_platform = new FakePlatform();
+  auto builder = Builder::default_builder();
+  builder.add_service(std::make_unique<ScriptedService>("opener"))
+      .add_service(std::make_unique<ScriptedService>("opener"));
+  EXPECT_EQ(std::move(builder).run(quillmere::make_app_context()).message,
+            "a service named opener is already registered");
+}
+
+}  // namespace
+}  // namespace nib

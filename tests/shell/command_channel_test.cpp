@@ -1,0 +1,138 @@
+#include "nib/shell/command_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "nib/shell/builtin_groups.h"
+#include "src/app_context.h"
+#include "tests/shell/fakes.h"
+
+namespace nib {
+namespace {
+
+using testing::FakeDisplays;
+using testing::FakeWindow;
+
+// A service under a granted key whose command fails the way a faulty service might.
+class ThrowingOpener final : public Service {
+ public:
+  std::string_view name() const override { return "opener"; }
+  CommandResult handle(std::string_view, const nlohmann::json&, const CallContext&) override {
+    throw std::runtime_error("launcher exploded");
+  }
+};
+
+class CommandChannelTest : public ::testing::Test {
+ protected:
+  CommandChannelTest() : context_(quillmere::make_app_context()) {
+    windows_.add("main", {"main"}, std::make_unique<FakeWindow>());
+    windows_.add("other", {"other"}, std::make_unique<FakeWindow>());
+    register_builtin_groups(router_, context_, windows_, displays_);
+    router_.add(std::make_unique<ThrowingOpener>());
+  }
+
+  ChannelReply call(std::string_view encoded_key, std::optional<std::string_view> origin,
+                    std::string_view payload = "{}", std::string_view webview = "main") {
+    const std::string address = "nib-ipc://localhost/" + std::string(encoded_key);
+    return channel_.handle({address, origin, payload, webview});
+  }
+
+  Context context_;
+  WindowRegistry windows_;
+  FakeDisplays displays_;
+  CommandRouter router_;
+  CommandChannel channel_{context_.access, windows_, router_};
+};
+
+constexpr std::string_view kLocal = "nib://localhost";
+constexpr std::string_view kRemote = "http://127.0.0.1:47631";
+
+struct Case {
+  const char* what;
+  const char* key;
+  std::optional<std::string_view> origin;
+  const char* webview;
+  bool ok;
+  const char* body;
+};
+
+TEST_F(CommandChannelTest, DecidesByEngineOriginAndCallingWebview) {
+  const Case cases[] = {
+      {"local granted call answers", "plugin:app|name", kLocal, "main", true, "\"quillmere\""},
+      {"percent-encoded key", "plugin%3Aapp%7Cversion", kLocal, "main", true, "\"0.1.0\""},
+      {"remote caller refused", "plugin:window|title", kRemote, "main", false,
+       "Command plugin:window|title not allowed by ACL"},
+      {"opaque origin refused", "plugin:app|name", "null", "main", false,
+       "Command plugin:app|name not allowed by ACL"},
+      {"missing origin refused", "plugin:app|name", std::nullopt, "main", false,
+       "Command plugin:app|name not allowed by ACL"},
+      {"other window refused", "plugin:app|name", kLocal, "other", false,
+       "Command plugin:app|name not allowed by ACL"},
+      {"unknown web view refused", "plugin:app|name", kLocal, "ghost", false,
+       "Command plugin:app|name not allowed by ACL"},
+      {"letter case matters", "plugin:Window|title", kLocal, "main", false,
+       "Command plugin:Window|title not allowed by ACL"},
+      {"ungranted window command", "plugin:window|set_title", kLocal, "main", false,
+       "Command plugin:window|set_title not allowed by ACL"},
+      {"granted but no tray group", "plugin:tray|new", kLocal, "main", false,
+       "plugin tray not found"},
+      {"granted, group without commands", "plugin:path|join", kLocal, "main", false,
+       "Command plugin:path|join not found"},
+      {"own command, none exist", "greet", kRemote, "main", false, "Command greet not found"},
+      {"service failure becomes a reply", "plugin:opener|open_url", kLocal, "main", false,
+       "launcher exploded"},
+      {"key not UTF-8", "plugin:app%FF", kLocal, "main", false,
+       "invalid call: the command key is not valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    const ChannelReply reply = call(c.key, c.origin, "{}", c.webview);
+    EXPECT_EQ(reply.ok, c.ok) << c.what;
+    EXPECT_EQ(reply.body, c.body) << c.what;
+  }
+}
+
+TEST_F(CommandChannelTest, RefusesPayloadsItCannotRead) {
+  const std::string too_large(kMaxCallPayloadBytes + 1, ' ');
+  const struct {
+    std::string payload;
+    const char* body_start;
+  } cases[] = {
+      {too_large, "invalid call: the payload is larger than 1048576 bytes"},
+      {"[1, 2]", "invalid call: the payload must be a JSON object, not array"},
+      {"\"text\"", "invalid call: the payload must be a JSON object, not string"},
+      {"{\"a\": \"\xff\"}", "invalid call: the payload is not valid UTF-8"},
+      {"{oops", "invalid call: the payload is not JSON ("},
+      {"", "invalid call: the payload is not JSON ("},
+      {"{\"label\": 7}",
+       "invalid args for command plugin:window|title: argument `label` must be a string"},
+  };
+  for (const auto& c : cases) {
+    const ChannelReply reply = call("plugin:window|title", kLocal, c.payload);
+    EXPECT_FALSE(reply.ok) << c.payload.substr(0, 20);
+    EXPECT_TRUE(reply.body.starts_with(c.body_start)) << reply.body;
+  }
+}
+
+TEST_F(CommandChannelTest, PayloadOfExactlyTheLimitIsRead) {
+  std::string payload = "{\"pad\": \"";
+  payload.append(kMaxCallPayloadBytes - payload.size() - 2, 'x').append("\"}");
+  ASSERT_EQ(payload.size(), kMaxCallPayloadBytes);
+  EXPECT_EQ(call("plugin:app|name", kLocal, payload).body, "\"quillmere\"");
+}
+
+TEST_F(CommandChannelTest, RefusedCallerLearnsNothingAboutItsPayload) {
+  const ChannelReply reply = call("plugin:app|name", kRemote, "{oops");
+  EXPECT_EQ(reply.body, "Command plugin:app|name not allowed by ACL");
+}
+
+TEST_F(CommandChannelTest, OnlyTheChannelAddressIsAnswered) {
+  const ChannelReply reply =
+      channel_.handle({"nib-ipc://elsewhere/plugin:app|name", kLocal, "{}", "main"});
+  EXPECT_EQ(reply.body,
+            "invalid call: unknown channel address nib-ipc://elsewhere/plugin:app|name");
+}
+
+}  // namespace
+}  // namespace nib

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "nib/shell/platform.h"
+#include "nib/shell/system_launcher.h"
+
+namespace nib::testing {
+
+class FakeWebview final : public PlatformWebview {
+ public:
+  std::optional<std::string> evaluate_script(std::string script) override {
+    scripts.push_back(std::move(script));
+    return evaluation_error;
+  }
+  PhysicalPosition position() const override { return {0, 0}; }
+  PhysicalSize size() const override { return {1200, 800}; }
+
+  std::vector<std::string> scripts;
+  std::optional<std::string> evaluation_error;
+};
+
+// A window whose every answer can be set by the test.
+class FakeWindow final : public PlatformWindow {
+ public:
+  PlatformWebview& webview() override { return web; }
+  std::string title() const override { return window_title; }
+  PhysicalPosition inner_position() const override { return {10, 20}; }
+  PhysicalPosition outer_position() const override { return {10, 0}; }
+  PhysicalSize inner_size() const override { return {1200, 800}; }
+  PhysicalSize outer_size() const override { return {1200, 820}; }
+  double scale_factor() const override { return 1.5; }
+  Theme theme() const override { return Theme::dark; }
+  std::optional<Monitor> current_monitor() const override { return std::nullopt; }
+  bool is_focused() const override { return true; }
+  bool is_maximized() const override { return maximized; }
+  bool is_minimized() const override { return false; }
+  bool is_fullscreen() const override { return false; }
+  bool is_visible() const override { return true; }
+  bool is_decorated() const override { return true; }
+  bool is_resizable() const override { return resizable; }
+  bool is_maximizable() const override { return true; }
+  bool is_minimizable() const override { return true; }
+  bool is_closable() const override { return true; }
+  bool is_always_on_top() const override { return false; }
+  bool is_enabled() const override { return true; }
+  void set_maximized(bool value) override { maximized = value; }
+
+  FakeWebview web;
+  std::string window_title = "quillmere";
+  bool maximized = false;
+  bool resizable = true;
+};
+
+class FakeDisplays final : public Displays {
+ public:
+  std::vector<Monitor> available_monitors() const override { return {screen}; }
+  std::optional<Monitor> primary_monitor() const override { return screen; }
+  std::optional<Monitor> monitor_from_point(double x, double y) const override {
+    if (x >= 0 && y >= 0 && x < screen.size.width && y < screen.size.height) {
+      return screen;
+    }
+    return std::nullopt;
+  }
+  std::optional<CursorPosition> cursor_position() const override { return std::nullopt; }
+
+  Monitor screen{"screen", {1920, 1080}, {0, 0}, 1, {{0, 0}, {1920, 1040}}};
+};
+
+// Runs the "event loop" synchronously: on_ready, then whatever the test scripted.
+class FakePlatform final : public Platform {
+ public:
+  void run_event_loop(PlatformHost& host, std::function<void()> on_ready) override {
+    host_ = &host;
+    on_ready();
+    if (after_ready) {
+      after_ready(*this);
+    }
+  }
+  void quit_event_loop() override { ++quits; }
+  WindowCreation create_window(const WindowSetup& setup,
+                               std::function<void()> first_page_committed) override {
+    setups.push_back(setup);
+    commits.push_back(std::move(first_page_committed));
+    auto window = std::make_unique<FakeWindow>();
+    windows.push_back(window.get());
+    return std::unique_ptr<PlatformWindow>(std::move(window));
+  }
+  std::vector<Monitor> available_monitors() const override { return displays.available_monitors(); }
+  std::optional<Monitor> primary_monitor() const override { return displays.primary_monitor(); }
+  std::optional<Monitor> monitor_from_point(double x, double y) const override {
+    return displays.monitor_from_point(x, y);
+  }
+  std::optional<CursorPosition> cursor_position() const override {
+    return displays.cursor_position();
+  }
+
+  PlatformHost& host() { return *host_; }
+
+  FakeDisplays displays;
+  std::function<void(FakePlatform&)> after_ready;
+  std::vector<WindowSetup> setups;
+  std::vector<std::function<void()>> commits;
+  std::vector<FakeWindow*> windows;
+  int quits = 0;
+
+ private:
+  PlatformHost* host_ = nullptr;
+};
+
+class RecordingLauncher final : public SystemLauncher {
+ public:
+  std::optional<std::string> open_with_default_handler(std::string_view url) override {
+    opened.emplace_back(url);
+    return std::nullopt;
+  }
+  std::optional<std::string> open_with_program(std::string_view, std::string_view) override {
+    return "not expected";
+  }
+  void reveal_in_file_manager(const std::filesystem::path&) override {}
+
+  std::vector<std::string> opened;
+};
+
+}  // namespace nib::testing
