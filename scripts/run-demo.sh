@@ -52,10 +52,15 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   <type>session</type>
   <listen>unix:path=$work/bus</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default"><allow send_destination="*"/><allow own="*"/></policy>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
 </busconfig>
 CONF
-  dbus-daemon --nofork --config-file="$work/bus.conf" --print-address=3 3>"$work/bus-address" &
+  dbus-daemon --nofork --config-file="$work/bus.conf" --print-address=3 3>"$work/bus-address" \
+    2>"$work/bus.log" &
   bus_pid=$!
   for _ in $(seq 100); do [ -s "$work/bus-address" ] && break; sleep 0.05; done
   DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus-address")"
