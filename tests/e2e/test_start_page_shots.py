@@ -1,5 +1,5 @@
-"""The start page is blank in the light or dark colour the system prefers. Screenshots of it go
-to QM_E2E_ARTIFACTS."""
+"""The start page is blank in the light or dark colour the system prefers and fills the window.
+Screenshots of it go to QM_E2E_ARTIFACTS."""
 import os
 import time
 import unittest
@@ -13,6 +13,7 @@ qm.report("look", {
   prefersDark: matchMedia("(prefers-color-scheme: dark)").matches,
   containers: document.querySelectorAll("main.container:empty").length,
   text: document.body.innerText.trim(),
+  viewport: [innerWidth, innerHeight],
 });
 """
 
@@ -23,6 +24,8 @@ class StartPageLook(harness.E2ETestCase):
         look = self.stand_in.wait_for_report("look", timeout=30.0)
         self.assertEqual((look["prefersDark"], look["background"], look["containers"],
                           look["text"]), (prefers_dark, background, 1, ""))
+        # The web view fills the window's whole 1200 x 800 content area: no menu bar above it.
+        self.assertEqual(look["viewport"], [1200, 800])
 
         window = program.window()
         x, y, width, height = x11.geometry(window)
