@@ -17,7 +17,7 @@
 namespace quillmere {
 namespace {
 
-constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+constexpr std::size_t kContextStackBytes = std::size_t{8} * 1024 * 1024;
 constexpr const char* kThreadName = "app-context";  // at most 15 characters
 
 struct ContextJob {

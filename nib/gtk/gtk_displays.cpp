@@ -36,6 +36,7 @@ std::vector<Monitor> GtkDisplays::available_monitors() const {
   GdkDisplay* display = gdk_display_get_default();
   std::vector<Monitor> monitors;
   const int count = gdk_display_get_n_monitors(display);
+  monitors.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     monitors.push_back(describe(gdk_display_get_monitor(display, i)));
   }

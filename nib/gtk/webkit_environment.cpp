@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "nib/gtk/browser_arguments.h"
+#include "nib/gtk/rendering_mode.h"
 #include "nib/gtk/webkit_uri_schemes.h"
 #include "nib/shell/texts.h"
 
@@ -29,21 +30,6 @@ std::optional<std::string> user_language() {
     }
   }
   return std::nullopt;
-}
-
-// Compositing on a GPU gives smooth scrolling, animation and WebGL at no cost, but where no GPU
-// exists (no DRM render node: virtual machines, remote and headless displays) Mesa composites on
-// the CPU, which costs about 100 MiB of memory and 50 ms of start-up while drawing the same
-// pixels as the engine's non-composited path. So the GPU is used when a render node exists and
-// never otherwise.
-WebKitHardwareAccelerationPolicy choose_acceleration_policy() {
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    if (entry.path().filename().string().starts_with("renderD")) {
-      return WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
-    }
-  }
-  return WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 }
 
 GObjectRef<WebKitWebsiteDataManager> persistent_data_manager(const std::string& folder) {
@@ -84,12 +70,13 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
     webkit_network_proxy_settings_free(proxy);
   }
 
+  const WebKitHardwareAccelerationPolicy rendering = choose_rendering_mode();
   auto context = GObjectRef<WebKitWebContext>::adopt(
       webkit_web_context_new_with_website_data_manager(manager.get()));
-  // One hosted application in one view: the document-browser model keeps a small memory cache
-  // and the disk cache (so the hosted app loads from it after a restart) but drops the
-  // back/forward page cache and the cache of spare web processes that the web-browser model
-  // keeps for tab-switching browsers.
+  // One hosted application in one view: the document-browser model sizes the engine's memory
+  // caches for a few documents rather than for a tab-switching browser (the default web-browser
+  // model), yet unlike the document-viewer model it keeps the HTTP disk cache, so the hosted
+  // app's files come from disk after a restart.
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   if (auto language = user_language()) {
     const gchar* languages[] = {language->c_str(), nullptr};
@@ -97,8 +84,7 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
   }
   register_uri_schemes(context.get(), host);
 
-  return std::unique_ptr<WebkitEnvironment>(
-      new WebkitEnvironment(std::move(context), choose_acceleration_policy()));
+  return std::unique_ptr<WebkitEnvironment>(new WebkitEnvironment(std::move(context), rendering));
 }
 
 }  // namespace nib::gtk

@@ -25,7 +25,7 @@ class WebkitEnvironment {
 
   WebKitWebContext* context() const { return context_.get(); }
 
-  // Whether the web views composite with the GPU (see webkit_environment.cpp).
+  // Whether the web views composite with the GPU (see rendering_mode.h).
   WebKitHardwareAccelerationPolicy acceleration_policy() const { return acceleration_policy_; }
 
  private:

@@ -23,7 +23,9 @@ GObjectRef<WebKitUserContentManager> content_manager(const std::vector<std::stri
 
 // Developer tools stay off unless the definition turns them on (the inspector shortcut then does
 // nothing either); back/forward swipe gestures are off; the engine has no page-zoom shortcuts of
-// its own, so zoom by Ctrl with plus, minus, 0 or the wheel stays off without more.
+// its own, so zoom by Ctrl with plus, minus, 0 or the wheel stays off without more. The page
+// cache is off: a page left by navigation is not kept suspended in memory for going back, which
+// a hosted application (one page that changes itself) has no use for.
 GObjectRef<WebKitSettings> view_settings(const WindowDefinition& definition,
                                          WebKitHardwareAccelerationPolicy acceleration) {
   auto settings = GObjectRef<WebKitSettings>::adopt(webkit_settings_new_with_settings(

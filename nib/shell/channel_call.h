@@ -16,7 +16,7 @@ inline constexpr std::string_view kChannelAddressPrefix = "nib-ipc://localhost/"
 // small (labels, addresses, paths); the limit keeps a page from making the host buffer and
 // parse arbitrarily large texts. A backend reads at most kMaxCallPayloadBytes + 1 bytes so the
 // channel can tell an oversized payload from one of exactly the limit.
-inline constexpr std::size_t kMaxCallPayloadBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxCallPayloadBytes = std::size_t{1024} * 1024;
 
 // One call as it arrived through the engine.
 struct ChannelRequest {

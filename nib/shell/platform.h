@@ -34,7 +34,7 @@ using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string
 // answers the monitor and pointer queries (Displays).
 class Platform : public Displays {
  public:
-  virtual ~Platform() = default;
+  ~Platform() override = default;
 
   // Runs the event loop until quit_event_loop(); calls `on_ready` once, as the loop's first
   // event. `host` answers the web views' requests for as long as the loop runs.

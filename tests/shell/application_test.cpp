@@ -61,7 +61,7 @@ class ApplicationTest : public ::testing::Test {
     FakePlatform* fake = platform.get();
     if (!hook) {
       hook = [this](App& app) -> std::optional<std::string> {
-        hook_calls_.push_back(app.get_webview_window("main") ? "main found" : "main absent");
+        hook_calls_.emplace_back(app.get_webview_window("main") ? "main found" : "main absent");
         return std::nullopt;
       };
     }
