@@ -52,19 +52,20 @@ void GtkSystemLauncher::reveal_in_file_manager(const std::filesystem::path& item
     g_clear_error(&error);
     return;
   }
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (bus == nullptr) {
-    g_clear_error(&error);
-    g_free(uri);
-    return;
+  if (session_bus_ == nullptr) {
+    session_bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (session_bus_ == nullptr) {
+      g_clear_error(&error);
+      g_free(uri);
+      return;
+    }
   }
   const gchar* uris[] = {uri, nullptr};
   // Without a callback the message goes out with "no reply expected"; nothing waits for it.
-  g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                         "org.freedesktop.FileManager1", "ShowItems",
-                         g_variant_new("(^ass)", uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
-                         nullptr, nullptr, nullptr);
-  g_object_unref(bus);
+  g_dbus_connection_call(session_bus_, "org.freedesktop.FileManager1",
+                         "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
+                         "ShowItems", g_variant_new("(^ass)", uris, ""), nullptr,
+                         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
   g_free(uri);
 }
 

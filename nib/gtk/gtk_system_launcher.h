@@ -18,6 +18,11 @@ class GtkSystemLauncher final : public SystemLauncher {
   std::optional<std::string> open_with_program(std::string_view program,
                                                std::string_view url) override;
   void reveal_in_file_manager(const std::filesystem::path& item) override;
+
+ private:
+  // Connected at the first use and kept for the process: the call is sent by the bus's own
+  // worker thread, after reveal_in_file_manager() has returned.
+  GDBusConnection* session_bus_ = nullptr;
 };
 
 }  // namespace nib::gtk
