@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kCookieFile = "cookies.sqlite";
 
 // The first of the user's locale names that is not the C locale, without its codeset and
-// modifier ("de_AT.UTF-8@euro" -> "de_AT"); the engine turns it into "de-at" for
+// modifier ("de_AT.UTF-8@euro" -> "de_AT"); the engine turns it into "de-AT" for
 // navigator.language and Accept-Language. Nothing when only the C locale is set.
 std::optional<std::string> user_language() {
   for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) {
