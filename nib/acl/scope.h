@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -31,5 +32,20 @@ struct Scope {
   std::span<const ScopeEntry> allow{};
   std::span<const ScopeEntry> deny{};
 };
+
+// True when `rule` admits a call that names `program` (nothing when the call names none).
+inline bool program_rule_admits(const ProgramRule& rule, std::optional<std::string_view> program) {
+  switch (rule.kind) {
+    case ProgramRuleKind::absent:
+      return !program.has_value();
+    case ProgramRuleKind::any:
+      return true;
+    case ProgramRuleKind::none:
+      return false;
+    case ProgramRuleKind::exact:
+      return program.has_value() && *program == rule.program;
+  }
+  return false;
+}
 
 }  // namespace nib::acl

@@ -7,25 +7,11 @@
 namespace nib::opener {
 namespace {
 
-bool program_admitted(const acl::ProgramRule& rule, std::optional<std::string_view> program) {
-  switch (rule.kind) {
-    case acl::ProgramRuleKind::absent:
-      return !program.has_value();
-    case acl::ProgramRuleKind::any:
-      return true;
-    case acl::ProgramRuleKind::none:
-      return false;
-    case acl::ProgramRuleKind::exact:
-      return program.has_value() && *program == rule.program;
-  }
-  return false;
-}
-
 bool any_path_entry_matches(std::span<const acl::ScopeEntry> entries, std::string_view path,
                             std::optional<std::string_view> program) {
   for (const auto& entry : entries) {
-    if (entry.kind == acl::ScopeEntryKind::path && program_admitted(entry.program, program) &&
-        acl::glob_match(entry.target, path)) {
+    if (entry.kind == acl::ScopeEntryKind::path &&
+        acl::program_rule_admits(entry.program, program) && acl::glob_match(entry.target, path)) {
       return true;
     }
   }

@@ -8,20 +8,6 @@
 namespace nib::opener {
 namespace {
 
-bool program_rule_admits(const acl::ProgramRule& rule, std::optional<std::string_view> program) {
-  switch (rule.kind) {
-    case acl::ProgramRuleKind::absent:
-      return !program.has_value();
-    case acl::ProgramRuleKind::any:
-      return true;
-    case acl::ProgramRuleKind::none:
-      return false;
-    case acl::ProgramRuleKind::exact:
-      return program.has_value() && *program == rule.program;
-  }
-  return false;
-}
-
 bool any_entry_matches(std::span<const acl::ScopeEntry> entries, std::string_view url,
                        std::optional<std::string_view> program) {
   for (const auto& entry : entries) {
@@ -36,8 +22,8 @@ bool any_entry_matches(std::span<const acl::ScopeEntry> entries, std::string_vie
 
 bool url_entry_matches(const acl::ScopeEntry& entry, std::string_view url,
                        std::optional<std::string_view> program) {
-  return entry.kind == acl::ScopeEntryKind::url && program_rule_admits(entry.program, program) &&
-         acl::glob_match(entry.target, url);
+  return entry.kind == acl::ScopeEntryKind::url &&
+         acl::program_rule_admits(entry.program, program) && acl::glob_match(entry.target, url);
 }
 
 UrlScopeResult check_url_scope(const acl::CallScopes& scopes, std::string_view url,
