@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds quillmere and runs every test: unit tests, end-to-end tests under a virtual display,
-# the sanitizer build of the tests, and a bounded fuzzing run of the asset server.
+# the sanitizer build of the tests, a bounded fuzzing run of the asset server, and the linters.
 # Installs what is missing first (Debian packages, as root or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,4 +23,7 @@ cmake --build --preset asan
 ctest --preset asan --label-exclude e2e || status=1
 
 ./scripts/fuzz.sh || status=1
+
+# clang-format and clang-tidy over the project's own sources.
+./scripts/lint.sh build/ci || status=1
 exit "$status"

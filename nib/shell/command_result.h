@@ -11,7 +11,9 @@ namespace nib {
 // exactly as written (the promise of the call rejects with it).
 class CommandResult {
  public:
-  static CommandResult success(nlohmann::json value = nullptr) {
+  // The value is moved into the result; clang-tidy 14 misreads the variant's converting move.
+  static CommandResult success(
+      nlohmann::json value = nullptr) {  // NOLINT(performance-unnecessary-value-param)
     return CommandResult(std::move(value));
   }
   static CommandResult failure(std::string error_text) {
@@ -28,7 +30,8 @@ class CommandResult {
   struct Error {
     std::string text;
   };
-  explicit CommandResult(nlohmann::json value) : outcome_(std::move(value)) {}
+  explicit CommandResult(nlohmann::json value)  // NOLINT(performance-unnecessary-value-param)
+      : outcome_(std::move(value)) {}
   explicit CommandResult(Error error) : outcome_(std::move(error)) {}
 
   std::variant<nlohmann::json, Error> outcome_;
