@@ -47,18 +47,7 @@ fi
 # A desktop session has its own bus; on the bare virtual display, give the program a private one
 # that offers no services to start.
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  cat >"$work/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$work/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  sed "s|SOCKET_PATH|$work/bus|" scripts/private-session-bus.conf >"$work/bus.conf"
   dbus-daemon --nofork --config-file="$work/bus.conf" --print-address=3 3>"$work/bus-address" \
     2>"$work/bus.log" &
   bus_pid=$!

@@ -38,19 +38,7 @@ URL_HANDLER_ID = "qm-recording-url-handler.desktop"
 HANDLED_SCHEMES = ("http", "https", "mailto", "tel", "ftp")
 SYSTEM_PYTHON_CANDIDATES = ("/usr/bin/python3", sys.executable)
 
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={socket}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
+BUS_CONFIG_TEMPLATE = os.path.join(HERE, "..", "..", "scripts", "private-session-bus.conf")
 
 
 def executable():
@@ -143,7 +131,8 @@ class Sandbox:
         socket = os.path.join(self.runtime_dir, "bus")
         config = os.path.join(self.root, "bus.conf")
         with open(config, "w") as f:
-            f.write(BUS_CONFIG.format(socket=socket))
+            with open(BUS_CONFIG_TEMPLATE) as template:
+                f.write(template.read().replace("SOCKET_PATH", socket))
         self._bus = subprocess.Popen(["dbus-daemon", "--nofork", "--config-file=" + config,
                                       "--print-address=1"], stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, text=True)
