@@ -1,0 +1,90 @@
+#include "nib/win32/win32_platform.h"
+
+#include <windows.h>
+// objbase.h needs windows.h first.
+#include <objbase.h>
+
+#include <utility>
+
+#include "nib/shell/system_launcher.h"
+#include "nib/shell/texts.h"
+#include "nib/win32/dpi.h"
+#include "nib/win32/missing_runtime_dialog.h"
+#include "nib/win32/system_error.h"
+#include "nib/win32/user_data_folder.h"
+
+namespace nib {
+
+std::variant<std::unique_ptr<Platform>, std::string> make_platform() {
+  win32::declare_per_monitor_dpi_awareness();
+  // The engine's objects live in a single-threaded apartment on the event-loop thread.
+  if (const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); FAILED(com)) {
+    return "could not initialise COM: " + win32::hresult_text(com);
+  }
+  return std::unique_ptr<Platform>(
+      std::make_unique<win32::Win32Platform>(win32::Webview2Runtime::find()));
+}
+
+}  // namespace nib
+
+namespace nib::win32 {
+namespace {
+
+// Posted to the thread before its loop starts, so that it is the loop's first event.
+constexpr UINT kReadyMessage = WM_APP + 1;
+
+}  // namespace
+
+Win32Platform::Win32Platform(Webview2Runtime runtime) : runtime_(std::move(runtime)) {}
+
+void Win32Platform::run_event_loop(PlatformHost& host, std::function<void()> on_ready) {
+  host_ = &host;
+  PostThreadMessageW(GetCurrentThreadId(), kReadyMessage, 0, 0);
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.hwnd == nullptr && message.message == kReadyMessage) {
+      if (on_ready) {
+        std::exchange(on_ready, nullptr)();
+      }
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  host_ = nullptr;
+}
+
+void Win32Platform::quit_event_loop() {
+  PostQuitMessage(0);
+}
+
+WindowCreation Win32Platform::create_window(const WindowSetup& setup,
+                                            std::function<void()> /*first_page_committed*/) {
+  if (!runtime_.available()) {
+    show_missing_runtime_dialog(platform_system_launcher());
+    return std::string(texts::kWebview2RuntimeMissing);
+  }
+  auto folder = prepare_user_data_folder(setup.identifier);
+  if (auto* error = std::get_if<std::string>(&folder)) {
+    return std::move(*error);
+  }
+  return std::string(texts::kWebview2NotYetSupported);
+}
+
+std::vector<Monitor> Win32Platform::available_monitors() const {
+  return displays_.available_monitors();
+}
+
+std::optional<Monitor> Win32Platform::primary_monitor() const {
+  return displays_.primary_monitor();
+}
+
+std::optional<Monitor> Win32Platform::monitor_from_point(double x, double y) const {
+  return displays_.monitor_from_point(x, y);
+}
+
+std::optional<CursorPosition> Win32Platform::cursor_position() const {
+  return displays_.cursor_position();
+}
+
+}  // namespace nib::win32

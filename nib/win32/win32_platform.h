@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "nib/shell/platform.h"
+#include "nib/win32/displays.h"
+#include "nib/win32/webview2_runtime.h"
+
+namespace nib::win32 {
+
+// The Windows backend: Win32 windows holding Microsoft Edge WebView2 web views. The WebView2
+// runtime is looked for once, when the platform is made; a window's web view is only created
+// when one was found.
+class Win32Platform final : public Platform {
+ public:
+  explicit Win32Platform(Webview2Runtime runtime);
+
+  void run_event_loop(PlatformHost& host, std::function<void()> on_ready) override;
+  void quit_event_loop() override;
+  WindowCreation create_window(const WindowSetup& setup,
+                               std::function<void()> first_page_committed) override;
+
+  std::vector<Monitor> available_monitors() const override;
+  std::optional<Monitor> primary_monitor() const override;
+  std::optional<Monitor> monitor_from_point(double x, double y) const override;
+  std::optional<CursorPosition> cursor_position() const override;
+
+ private:
+  Webview2Runtime runtime_;
+  Win32Displays displays_;
+  PlatformHost* host_ = nullptr;
+};
+
+}  // namespace nib::win32

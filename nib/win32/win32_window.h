@@ -1,0 +1,81 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "nib/shell/platform.h"
+#include "nib/shell/platform_window.h"
+
+namespace nib::win32 {
+
+// A top-level Win32 window made from a window definition: title, client area in logical pixels
+// at the monitor's scale, frame and buttons, placement, taskbar entry, icon, and a background
+// painted in the page colour of the user's colour scheme from the first frame. It holds one web
+// view, attached once the engine has made it; until then it has none.
+class Win32Window final : public PlatformWindow {
+ public:
+  // Creates the window and shows it as the definition says. Returns the system's error text
+  // when the window cannot be created.
+  static std::variant<std::unique_ptr<Win32Window>, std::string> create(const WindowSetup& setup,
+                                                                        PlatformHost& host);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  HWND handle() const { return window_; }
+  // The web view filling the client area, and what runs when the client area changes size.
+  void attach_webview(std::unique_ptr<PlatformWebview> webview, std::function<void()> on_resized);
+
+  PlatformWebview& webview() override;
+  std::string title() const override;
+  PhysicalPosition inner_position() const override;
+  PhysicalPosition outer_position() const override;
+  PhysicalSize inner_size() const override;
+  PhysicalSize outer_size() const override;
+  double scale_factor() const override;
+  Theme theme() const override;
+  std::optional<Monitor> current_monitor() const override;
+  bool is_focused() const override;
+  bool is_maximized() const override;
+  bool is_minimized() const override;
+  bool is_fullscreen() const override;
+  bool is_visible() const override;
+  bool is_decorated() const override;
+  bool is_resizable() const override;
+  bool is_maximizable() const override;
+  bool is_minimizable() const override;
+  bool is_closable() const override;
+  bool is_always_on_top() const override;
+  bool is_enabled() const override;
+  void set_maximized(bool maximized) override;
+
+  // The colour the client area is painted in now.
+  Color background() const;
+
+ private:
+  Win32Window(const WindowSetup& setup, PlatformHost& host);
+  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam);
+  LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+  void paint_background(HDC dc) const;
+  void enter_fullscreen();
+  void limit_size(MINMAXINFO& limits) const;
+  DWORD style() const;
+
+  HWND window_ = nullptr;
+  HICON icon_ = nullptr;
+  PlatformHost& host_;
+  std::string label_;
+  const WindowDefinition& definition_;
+  PageBackground page_background_;
+  std::unique_ptr<PlatformWebview> webview_;
+  std::function<void()> on_resized_;
+  bool fullscreen_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace nib::win32
