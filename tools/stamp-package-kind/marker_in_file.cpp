@@ -5,6 +5,7 @@
 #include "nib/core/package_marker.h"
 #include "tools/stamp-package-kind/byte_access.h"
 #include "tools/stamp-package-kind/elf_marker_reader.h"
+#include "tools/stamp-package-kind/pe_marker_reader.h"
 
 namespace stamp_package_kind {
 
@@ -12,16 +13,12 @@ namespace {
 
 constexpr std::uint64_t text_capacity = nib::package_marker_text_capacity;
 
-bool is_pe(std::span<const std::uint8_t> file) {
-  return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
-}
-
 }  // namespace
 
 MarkerLocation locate_marker(std::span<const std::uint8_t> file) {
   if (is_elf(file)) return locate_elf_marker(file);
-  if (is_pe(file)) throw std::runtime_error("PE executables are not supported yet");
-  throw std::runtime_error("not an executable of a known format (ELF)");
+  if (is_pe(file)) return locate_pe_marker(file);
+  throw std::runtime_error("not an executable of a known format (ELF or PE)");
 }
 
 std::string read_marker_text(std::span<const std::uint8_t> file) {

@@ -5,7 +5,7 @@
 namespace stamp_package_kind {
 
 // Where, in an executable file, the package-kind marker keeps its text and its length. Each
-// executable format has a reader that finds these (ELF now; PE to follow), after which
+// executable format has a reader that finds these (ELF, PE), after which
 // reading and stamping are the same for every format.
 struct MarkerLocation {
   std::uint64_t text_offset = 0;    // file offset of the text slot the marker's address names

@@ -1,0 +1,134 @@
+"""quillmere.exe under Wine: the missing-engine dialog and exit 101, the engine found through a
+stand-in loader or the registry, the user data folder, and the start-up failure paths."""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import wine
+
+IDENTIFIER = "com.quillmere.app"
+DIALOG_TITLE = "Error"
+DOWNLOAD_PAGE = "https://developer.microsoft.com/en-us/microsoft-edge/webview2/"
+DIALOG_LINES = [
+    "Could not find the WebView2 Runtime.",
+    "",
+    "Make sure it is installed or download it from "
+    '<A HREF="%s">%s</A>' % (DOWNLOAD_PAGE, DOWNLOAD_PAGE),
+    "",
+    "You may have it installed on another user account, but it is not available for this one.",
+    "",
+]
+RUNTIME_MISSING = "Failed to setup app: the WebView2 runtime is not available to this user\n"
+STABLE_CLIENT_STATE = (r"HKLM\SOFTWARE\Microsoft\EdgeUpdate\ClientState"
+                       r"\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}")
+
+
+class ProgramTest(unittest.TestCase):
+    def setUp(self):
+        wine.require_display()
+        self.folder = tempfile.mkdtemp(prefix="qm-program-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.exe = os.path.join(self.folder, "quillmere.exe")
+        shutil.copyfile(os.environ["QM_WINDOWS_EXE"], self.exe)
+        self.data_folder = os.path.join(wine.local_app_data(), IDENTIFIER)
+        self.remove_data_folder()
+        self.addCleanup(self.remove_data_folder)
+
+    def remove_data_folder(self):
+        if os.path.isdir(self.data_folder):
+            shutil.rmtree(self.data_folder)
+        elif os.path.lexists(self.data_folder):
+            os.remove(self.data_folder)
+
+    def add_stand_in_loader(self):
+        shutil.copyfile(os.environ["QM_STAND_IN_LOADER"],
+                        os.path.join(self.folder, "WebView2Loader.dll"))
+
+    def start(self, env=None):
+        program = wine.Program(self.exe, env)
+        self.addCleanup(program.stop)
+        return program
+
+    def dialog_texts(self, press):
+        status, out, err = wine.run(os.environ["QM_WINDOW_TEXTS"],
+                                    [DIALOG_TITLE, "--press", press])
+        self.assertEqual(status, 0, err)
+        return [line.split("\t", 1) for line in out.splitlines()]
+
+    def assert_missing_runtime_dialog(self, program, press="ok"):
+        texts = self.dialog_texts(press)
+        self.assertEqual(texts[0], ["#32770", DIALOG_TITLE])
+        shown = [text for _, text in texts[1:]]
+        self.assertIn("\\n".join(DIALOG_LINES), shown, "the dialog's windows: %r" % texts)
+        self.assertIn("OK", shown)
+        self.assertEqual(program.wait(), 101)
+        self.assertEqual(program.stderr(), RUNTIME_MISSING)
+        self.assertFalse(os.path.exists(self.data_folder))
+
+    def test_without_a_runtime_the_dialog_shows_and_start_up_ends_in_101(self):
+        self.assert_missing_runtime_dialog(self.start())
+
+    def test_closing_the_dialog_ends_start_up_the_same_way(self):
+        self.assert_missing_runtime_dialog(self.start(), press="close")
+
+    def test_a_loader_that_finds_no_runtime_shows_the_dialog(self):
+        self.add_stand_in_loader()
+        self.assert_missing_runtime_dialog(self.start({"QM_STAND_IN_RUNTIME_VERSION": "none"}))
+
+    def test_a_runtime_older_than_the_interfaces_counts_as_missing(self):
+        self.add_stand_in_loader()
+        self.assert_missing_runtime_dialog(
+            self.start({"QM_STAND_IN_RUNTIME_VERSION": "86.0.622.38"}))
+
+    def test_a_found_runtime_creates_the_data_folder(self):
+        self.add_stand_in_loader()
+        program = self.start()
+        self.assertEqual(program.wait(), 101)
+        self.assertTrue(os.path.isdir(self.data_folder))
+        self.assertIn("Failed to setup app: ", program.stderr())
+
+    def test_a_file_in_place_of_the_data_folder_ends_in_101(self):
+        self.add_stand_in_loader()
+        with open(self.data_folder, "w") as f:
+            f.write("not a folder")
+        program = self.start()
+        self.assertEqual(program.wait(), 101)
+        err = program.stderr()
+        self.assertTrue(err.startswith("Failed to setup app: could not create the web view "
+                                       "data folder "), err)
+        self.assertIn(IDENTIFIER, err)
+        self.assertTrue(os.path.isfile(self.data_folder))
+
+    def test_runtime_found_through_the_registry_without_a_loader(self):
+        runtime = os.path.join(wine.prefix(), "drive_c", "runtime", "120.0.2210.91")
+        engine = os.path.join(runtime, "EBWebView", "x64")
+        os.makedirs(engine, exist_ok=True)
+        with open(os.path.join(engine, "EmbeddedBrowserWebView.dll"), "wb") as f:
+            f.write(b"MZ")
+        key = [STABLE_CLIENT_STATE, "/v", "EBWebView", "/t", "REG_SZ",
+               "/d", r"C:\runtime\120.0.2210.91", "/f", "/reg:32"]
+        wine.run("reg", ["add", *key])
+        self.addCleanup(wine.run, "reg", ["delete", STABLE_CLIENT_STATE, "/f", "/reg:32"])
+        program = self.start()
+        self.assertEqual(program.wait(), 101)
+        self.assertNotEqual(program.stderr(), RUNTIME_MISSING)
+        self.assertTrue(os.path.isdir(self.data_folder))
+
+    def test_start_up_failure_paths_end_in_101_with_their_messages(self):
+        cases = {
+            "thread": "unable to create thread with 8MiB stack: ",
+            "context": "thread 'app-context' failed: failure forced by the test seam at context\n"
+                       "the generated application context failed during its creation\n",
+            "build": "error while running the application: ",
+        }
+        for point, expected in cases.items():
+            with self.subTest(point=point):
+                program = self.start({"QUILLMERE_TEST_FAIL": point})
+                self.assertEqual(program.wait(), 101)
+                self.assertTrue(program.stderr().startswith(expected), program.stderr())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,75 @@
+// Test helper run under Wine beside the program: waits for a top-level window with the given
+// title, prints its class and text and those of every child window (one per line, class, a tab,
+// then the text with line breaks written as \n), and with --press KEY answers it: "ok" sends
+// the OK command, "close" closes it as its title-bar button does.
+//
+//   window_texts.exe <title> [--press ok|close] [--timeout seconds]
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+void print_window(HWND window) {
+  wchar_t class_name[256] = {};
+  GetClassNameW(window, class_name, 256);
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  std::string escaped;
+  for (const char c : utf8(text)) {
+    if (c == '\n') escaped += "\\n";
+    else if (c == '\r') escaped += "\\r";
+    else escaped.push_back(c);
+  }
+  std::printf("%s\t%s\n", utf8(class_name).c_str(), escaped.c_str());
+}
+
+BOOL CALLBACK print_child(HWND child, LPARAM /*unused*/) {
+  print_window(child);
+  return TRUE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: window_texts <title> [--press ok|close] [--timeout s]\n");
+    return 2;
+  }
+  std::wstring press;
+  double timeout = 20;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    if (std::wcscmp(argv[i], L"--press") == 0) press = argv[i + 1];
+    if (std::wcscmp(argv[i], L"--timeout") == 0) timeout = std::wcstod(argv[i + 1], nullptr);
+  }
+  HWND window = nullptr;
+  for (int waited = 0; window == nullptr && waited < timeout * 10; ++waited) {
+    window = FindWindowW(nullptr, argv[1]);
+    if (window == nullptr) Sleep(100);
+  }
+  if (window == nullptr) {
+    std::fprintf(stderr, "no window titled '%s'\n", utf8(argv[1]).c_str());
+    return 1;
+  }
+  Sleep(300);  // let the window finish laying out its children
+  print_window(window);
+  EnumChildWindows(window, print_child, 0);
+  std::fflush(stdout);
+  if (press == L"ok") PostMessageW(window, WM_COMMAND, IDOK, 0);
+  if (press == L"close") PostMessageW(window, WM_CLOSE, 0, 0);
+  return 0;
+}
