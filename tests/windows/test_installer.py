@@ -1,0 +1,59 @@
+"""The NSIS installer under Wine: a silent per-user install puts the stamped program, its
+Start-menu shortcut and its uninstall entry in place; the silent uninstall takes them away."""
+import os
+import subprocess
+import time
+import unittest
+
+import wine
+
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\quillmere"
+
+
+def wait_until_gone(path, timeout=60):
+    """The uninstaller relaunches itself from a temporary copy and returns at once; the copy
+    does the work. (The tests' wineserver is persistent, so `wineserver -w` would never
+    return.)"""
+    deadline = time.monotonic() + timeout
+    while os.path.exists(path) and time.monotonic() < deadline:
+        time.sleep(0.2)
+
+
+class InstallerTest(unittest.TestCase):
+    def registry(self, *args):
+        return wine.run("reg", list(args))
+
+    def test_install_and_uninstall(self):
+        wine.require_display()
+        local = wine.local_app_data()
+        install_dir = os.path.join(local, "Programs", "quillmere")
+        roaming = os.path.join(os.path.dirname(local), "Roaming")
+        shortcut = os.path.join(roaming, "Microsoft", "Windows", "Start Menu", "Programs",
+                                "quillmere.lnk")
+
+        status, _, err = wine.run(os.environ["QM_INSTALLER"], ["/S"], timeout=120)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(sorted(os.listdir(install_dir)), ["quillmere.exe", "uninstall.exe"])
+        self.assertTrue(os.path.isfile(shortcut), shortcut)
+        status, out, _ = self.registry("query", UNINSTALL_KEY)
+        self.assertEqual(status, 0)
+        for value in ("DisplayName", "DisplayVersion", "UninstallString", "DisplayIcon"):
+            self.assertIn(value, out)
+        self.assertIn("0.1.0", out)
+
+        installed = os.path.join(install_dir, "quillmere.exe")
+        read = subprocess.run([os.environ["QM_STAMP_TOOL"], "--read", installed],
+                              capture_output=True, text=True, check=True)
+        self.assertEqual(read.stdout, "text: NSS\nkind: nsis\n")
+
+        status, _, err = wine.run(os.path.join(install_dir, "uninstall.exe"), ["/S"], timeout=120)
+        self.assertEqual(status, 0, err)
+        wait_until_gone(install_dir)
+        self.assertFalse(os.path.exists(install_dir))
+        self.assertFalse(os.path.exists(shortcut))
+        status, _, _ = self.registry("query", UNINSTALL_KEY)
+        self.assertNotEqual(status, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
