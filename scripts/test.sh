@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds quillmere and runs every test: unit tests, end-to-end tests under a virtual display,
+# the Windows build's image checks and its tests under Wine,
 # the sanitizer build of the tests, a bounded fuzzing run of the asset server, and the linters.
 # Installs what is missing first (Debian packages, as root or through sudo).
 set -euo pipefail
@@ -16,6 +17,11 @@ trap './scripts/e2e-services.sh stop "$QM_XVFB_PID"' EXIT
 
 status=0
 ctest --preset ci || status=1
+
+# The Windows program and its installer, cross-built with mingw-w64; their image checks and the
+# program, the installer and the package marker under Wine, on the same display.
+./scripts/build-windows.sh windows
+ctest --preset windows || status=1
 
 # The portable core again under AddressSanitizer + UndefinedBehaviorSanitizer.
 cmake --preset asan

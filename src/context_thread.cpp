@@ -38,8 +38,8 @@ nib::Context make_app_context_on_thread() {
     thread_not_created(simulated_thread_error());
   }
   std::optional<nib::Context> context;
-  if (auto error = run_on_thread(kThreadName, kContextStackBytes,
-                                 [&context] { build_context(context); })) {
+  if (auto error =
+          run_on_thread(kThreadName, kContextStackBytes, [&context] { build_context(context); })) {
     thread_not_created(*error);
   }
   if (!context) {

@@ -37,8 +37,7 @@ void declare_per_monitor_dpi_awareness() {
       return;
     }
   }
-  if (auto set_awareness =
-          system_function<SetAwareness>(L"shcore.dll", "SetProcessDpiAwareness")) {
+  if (auto set_awareness = system_function<SetAwareness>(L"shcore.dll", "SetProcessDpiAwareness")) {
     if (SUCCEEDED(set_awareness(kProcessPerMonitorDpiAware))) {
       return;
     }

@@ -21,8 +21,7 @@ std::variant<std::filesystem::path, std::string> prepare_user_data_folder(
     CoTaskMemFree(local_app_data);
     return "the local application-data folder is unknown: " + hresult_text(found);
   }
-  const std::filesystem::path folder =
-      std::filesystem::path(local_app_data) / to_utf16(identifier);
+  const std::filesystem::path folder = std::filesystem::path(local_app_data) / to_utf16(identifier);
   CoTaskMemFree(local_app_data);
 
   const DWORD attributes = GetFileAttributesW(folder.c_str());

@@ -71,14 +71,13 @@ std::optional<std::wstring> file_version(const std::wstring& path) {
 Webview2Runtime Webview2Runtime::find() {
   Webview2Runtime runtime;
   const std::filesystem::path loader_path = module_folder() / kLoaderName;
-  if (HMODULE loader = LoadLibraryExW(loader_path.c_str(), nullptr,
-                                      LOAD_WITH_ALTERED_SEARCH_PATH)) {
+  if (HMODULE loader =
+          LoadLibraryExW(loader_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {
     runtime.loader_ = loader;
     auto get_version = reinterpret_cast<GetVersionString>(reinterpret_cast<void*>(
         GetProcAddress(loader, "GetAvailableCoreWebView2BrowserVersionString")));
     LPWSTR version = nullptr;
-    if (get_version != nullptr && SUCCEEDED(get_version(nullptr, &version)) &&
-        version != nullptr) {
+    if (get_version != nullptr && SUCCEEDED(get_version(nullptr, &version)) && version != nullptr) {
       if (runtime_version_supported(version, kMinimumRuntimeBuild)) {
         runtime.version_ = std::wstring(version);
       }

@@ -41,8 +41,8 @@ std::optional<std::string> Win32SystemLauncher::open_with_program(std::string_vi
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &process) == FALSE) {
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &process) == FALSE) {
     return system_error_text(GetLastError());
   }
   CloseHandle(process.hThread);

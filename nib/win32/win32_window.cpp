@@ -112,9 +112,9 @@ std::variant<std::unique_ptr<Win32Window>, std::string> Win32Window::create(
   }
 
   const std::wstring title = to_utf16(definition.title);
-  window->window_ = CreateWindowExW(ex_style, class_name.c_str(), title.c_str(), style, x, y,
-                                    width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                    window.get());
+  window->window_ =
+      CreateWindowExW(ex_style, class_name.c_str(), title.c_str(), style, x, y, width, height,
+                      nullptr, nullptr, GetModuleHandleW(nullptr), window.get());
   if (window->window_ == nullptr) {
     return "could not create the window: " + system_error_text(GetLastError());
   }
@@ -133,8 +133,7 @@ std::variant<std::unique_ptr<Win32Window>, std::string> Win32Window::create(
   window->icon_ = icon_from_image(setup.icon);
   if (window->icon_ != nullptr) {
     SendMessageW(window->window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window->icon_));
-    SendMessageW(window->window_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(window->icon_));
+    SendMessageW(window->window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->icon_));
   }
   if (definition.fullscreen) {
     window->enter_fullscreen();
@@ -169,7 +168,8 @@ LRESULT CALLBACK Win32Window::window_procedure(HWND window, UINT message, WPARAM
                                                LPARAM lparam) {
   if (message == WM_NCCREATE) {
     // Messages from here on reach the object that create() passed along.
-    auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* self =
+        static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
@@ -241,10 +241,14 @@ void Win32Window::limit_size(MINMAXINFO& limits) const {
                              static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi);
   const int frame_width = frame.right - frame.left;
   const int frame_height = frame.bottom - frame.top;
-  if (definition_.min_width) limits.ptMinTrackSize.x = device_pixels(*definition_.min_width, dpi) + frame_width;
-  if (definition_.min_height) limits.ptMinTrackSize.y = device_pixels(*definition_.min_height, dpi) + frame_height;
-  if (definition_.max_width) limits.ptMaxTrackSize.x = device_pixels(*definition_.max_width, dpi) + frame_width;
-  if (definition_.max_height) limits.ptMaxTrackSize.y = device_pixels(*definition_.max_height, dpi) + frame_height;
+  if (definition_.min_width)
+    limits.ptMinTrackSize.x = device_pixels(*definition_.min_width, dpi) + frame_width;
+  if (definition_.min_height)
+    limits.ptMinTrackSize.y = device_pixels(*definition_.min_height, dpi) + frame_height;
+  if (definition_.max_width)
+    limits.ptMaxTrackSize.x = device_pixels(*definition_.max_width, dpi) + frame_width;
+  if (definition_.max_height)
+    limits.ptMaxTrackSize.y = device_pixels(*definition_.max_height, dpi) + frame_height;
 }
 
 Color Win32Window::background() const {

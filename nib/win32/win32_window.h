@@ -58,8 +58,7 @@ class Win32Window final : public PlatformWindow {
 
  private:
   Win32Window(const WindowSetup& setup, PlatformHost& host);
-  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam,
-                                           LPARAM lparam);
+  static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
   void paint_background(HDC dc) const;
   void enter_fullscreen();

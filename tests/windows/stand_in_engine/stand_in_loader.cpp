@@ -22,7 +22,7 @@ std::wstring reported_version() {
 }  // namespace
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
-GetAvailableCoreWebView2BrowserVersionString(PCWSTR /*browser_folder*/, LPWSTR* version) {
+    GetAvailableCoreWebView2BrowserVersionString(PCWSTR /*browser_folder*/, LPWSTR* version) {
   *version = nullptr;
   const std::wstring text = reported_version();
   if (text == L"none") {

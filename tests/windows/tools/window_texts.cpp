@@ -31,9 +31,12 @@ void print_window(HWND window) {
   text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
   std::string escaped;
   for (const char c : utf8(text)) {
-    if (c == '\n') escaped += "\\n";
-    else if (c == '\r') escaped += "\\r";
-    else escaped.push_back(c);
+    if (c == '\n')
+      escaped += "\\n";
+    else if (c == '\r')
+      escaped += "\\r";
+    else
+      escaped.push_back(c);
   }
   std::printf("%s\t%s\n", utf8(class_name).c_str(), escaped.c_str());
 }
