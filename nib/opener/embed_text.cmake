@@ -2,7 +2,11 @@
 # string literal. Run at build time:
 #   cmake -DINPUT=<file> -DOUTPUT=<file.cpp> -DHEADER=<include path> -DNAMESPACE=<ns>
 #         -DFUNCTION=<name> -P embed_text.cmake
+#         [-DPRIVATE_ORIGIN=<origin>]   replaces @NIB_PRIVATE_ORIGIN@ in the text
 file(READ "${INPUT}" text)
+if(DEFINED PRIVATE_ORIGIN)
+  string(REPLACE "@NIB_PRIVATE_ORIGIN@" "${PRIVATE_ORIGIN}" text "${text}")
+endif()
 set(delimiter "nibtext")
 string(FIND "${text}" ")${delimiter}\"" clash)
 if(NOT clash EQUAL -1)

@@ -3,7 +3,7 @@
 // application's own origin) may call open_url, so in any other page the click is left to the
 // engine: cancelling it there would end in a refused call and a link that opens nowhere.
 (() => {
-  const localOrigin = "nib://localhost";
+  const localOrigin = "@NIB_PRIVATE_ORIGIN@";
   const handedOverSchemes = new Set(["http:", "https:", "mailto:", "tel:"]);
   const channel = window.__nibChannel;
 

@@ -1,5 +1,6 @@
 #include "nib/shell/application.h"
 
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -76,13 +77,28 @@ void Application::create_window(std::size_t index) {
       .background = context_.start_page_background,
       .identifier = context_.config.identity.identifier,
   };
-  WindowCreation created =
-      platform_->create_window(setup, [this, index] { create_window(index + 1); });
+  // A backend may report the first page before create_window() returns. The window is in the
+  // registry only once it has returned, so such an early report waits until then: whatever the
+  // report starts (the next window, the setup hook) must find this window.
+  enum class Progress { creating, committed_while_creating, registered };
+  auto progress = std::make_shared<Progress>(Progress::creating);
+  WindowCreation created = platform_->create_window(setup, [this, index, progress] {
+    if (*progress == Progress::creating) {
+      *progress = Progress::committed_while_creating;
+      return;
+    }
+    create_window(index + 1);
+  });
   if (auto* error = std::get_if<std::string>(&created)) {
     fail_setup(*error);
   }
   windows_.add(definition.label, {definition.label},
                std::move(std::get<std::unique_ptr<PlatformWindow>>(created)));
+  const bool committed = *progress == Progress::committed_while_creating;
+  *progress = Progress::registered;
+  if (committed) {
+    create_window(index + 1);
+  }
 }
 
 void Application::call_setup_hook() {
@@ -112,6 +128,10 @@ void Application::new_window_requested(std::string_view url) {
     // A handler that cannot be started leaves nothing to report to: the page asked for a window.
     (void)launcher_.open_with_default_handler(url);
   }
+}
+
+void Application::window_creation_failed(std::string_view error) {
+  fail_setup(error);
 }
 
 void Application::window_destroyed(std::string_view label) {

@@ -40,6 +40,7 @@ class Application final : public PlatformHost {
   ChannelReply handle_channel_call(const ChannelRequest& request) override;
   void new_window_requested(std::string_view url) override;
   void window_destroyed(std::string_view label) override;
+  void window_creation_failed(std::string_view error) override;
 
  private:
   void create_window(std::size_t index);

@@ -1,5 +1,7 @@
 #include "nib/shell/channel_script.h"
 
+#include "nib/shell/channel_call.h"
+
 namespace nib {
 
 // The functions it relies on are captured before the page's own scripts run, so a page that
@@ -21,7 +23,7 @@ std::string_view channel_script() {
     } catch (error) {
       return reject(String(error));
     }
-    return send('nib-ipc://localhost/' + encode(String(key)), {
+)js" "    return send('" NIB_CHANNEL_ADDRESS_PREFIX "' + encode(String(key)), {" R"js(
       method: 'POST',
       body: body,
       cache: 'no-store',

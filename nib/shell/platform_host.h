@@ -25,6 +25,10 @@ class PlatformHost {
 
   // The window has been closed and destroyed; its PlatformWindow must not be used any more.
   virtual void window_destroyed(std::string_view label) = 0;
+
+  // A window whose web view is made after create_window() returned (an engine that creates it
+  // asynchronously) could not get one; `error` says why. Start-up cannot go on without it.
+  virtual void window_creation_failed(std::string_view error) = 0;
 };
 
 }  // namespace nib

@@ -34,8 +34,6 @@ std::string data_folder_not_created(std::string_view path, std::string_view io_e
 // Windows: no WebView2 runtime is available to this user (after the dialog that says so).
 inline constexpr std::string_view kWebview2RuntimeMissing =
     "the WebView2 runtime is not available to this user";
-inline constexpr std::string_view kWebview2NotYetSupported =
-    "a WebView2 runtime was found, but this build cannot start it yet";
 std::string forced_failure(std::string_view point);
 
 }  // namespace nib::texts

@@ -12,6 +12,8 @@
 #include "nib/win32/missing_runtime_dialog.h"
 #include "nib/win32/system_error.h"
 #include "nib/win32/user_data_folder.h"
+#include "nib/win32/webview2/webview2_webview.h"
+#include "nib/win32/win32_window.h"
 
 namespace nib {
 
@@ -59,7 +61,7 @@ void Win32Platform::quit_event_loop() {
 }
 
 WindowCreation Win32Platform::create_window(const WindowSetup& setup,
-                                            std::function<void()> /*first_page_committed*/) {
+                                            std::function<void()> first_page_committed) {
   if (!runtime_.available()) {
     show_missing_runtime_dialog(platform_system_launcher());
     return std::string(texts::kWebview2RuntimeMissing);
@@ -68,7 +70,23 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
   if (auto* error = std::get_if<std::string>(&folder)) {
     return std::move(*error);
   }
-  return std::string(texts::kWebview2NotYetSupported);
+  auto created = Win32Window::create(setup, *host_);
+  if (auto* error = std::get_if<std::string>(&created)) {
+    return std::move(*error);
+  }
+  auto window = std::move(std::get<std::unique_ptr<Win32Window>>(created));
+  auto webview = Webview2Webview::start({
+      .runtime = &runtime_,
+      .user_data_folder = std::get<std::filesystem::path>(folder),
+      .setup = &setup,
+      .window = window->handle(),
+      .background = window->background(),
+      .host = host_,
+      .first_page_committed = std::move(first_page_committed),
+  });
+  Webview2Webview* fitted = webview.get();
+  window->attach_webview(std::move(webview), [fitted] { fitted->fit_to_window(); });
+  return std::unique_ptr<PlatformWindow>(std::move(window));
 }
 
 std::vector<Monitor> Win32Platform::available_monitors() const {

@@ -59,6 +59,7 @@ class ApplicationTest : public ::testing::Test {
   void run(std::function<void(FakePlatform&, Application&)> script, SetupHook hook = nullptr) {
     auto platform = std::make_unique<FakePlatform>();
     FakePlatform* fake = platform.get();
+    fake->commit_at_once = commit_at_once_;
     if (!hook) {
       hook = [this](App& app) -> std::optional<std::string> {
         hook_calls_.emplace_back(app.get_webview_window("main") ? "main found" : "main absent");
@@ -74,6 +75,7 @@ class ApplicationTest : public ::testing::Test {
   Context context_;
   RecordingLauncher launcher_;
   std::vector<std::string> hook_calls_;
+  bool commit_at_once_ = false;
 };
 
 TEST_F(ApplicationTest, CreatesWindowsInOrderAndCallsTheHookOnceTheFirstPagesCommitted) {
@@ -88,6 +90,13 @@ TEST_F(ApplicationTest, CreatesWindowsInOrderAndCallsTheHookOnceTheFirstPagesCom
     platform.commits[1]();
     platform.commits[1]();  // a stray second commit changes nothing
   });
+  EXPECT_EQ(hook_calls_, (std::vector<std::string>{"main found"}));
+}
+
+TEST_F(ApplicationTest, AFirstPageReportedDuringCreationStillFindsTheWindowRegistered) {
+  context_.config.app.windows = {window("main"), window("second")};
+  commit_at_once_ = true;
+  run([](FakePlatform& platform, Application&) { EXPECT_EQ(platform.setups.size(), 2U); });
   EXPECT_EQ(hook_calls_, (std::vector<std::string>{"main found"}));
 }
 

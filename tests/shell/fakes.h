@@ -87,6 +87,9 @@ class FakePlatform final : public Platform {
   WindowCreation create_window(const WindowSetup& setup,
                                std::function<void()> first_page_committed) override {
     setups.push_back(setup);
+    if (commit_at_once) {
+      first_page_committed();  // as a backend that loads the first page synchronously
+    }
     commits.push_back(std::move(first_page_committed));
     auto window = std::make_unique<FakeWindow>();
     windows.push_back(window.get());
@@ -104,6 +107,7 @@ class FakePlatform final : public Platform {
   PlatformHost& host() { return *host_; }
 
   FakeDisplays displays;
+  bool commit_at_once = false;
   std::function<void(FakePlatform&)> after_ready;
   std::vector<WindowSetup> setups;
   std::vector<std::function<void()>> commits;

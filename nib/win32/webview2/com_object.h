@@ -1,0 +1,71 @@
+#pragma once
+
+#include <windows.h>
+// unknwn.h needs windows.h first.
+#include <unknwn.h>
+
+#include <atomic>
+#include <functional>
+#include <utility>
+
+namespace nib::win32 {
+
+// IUnknown for an object of the program that implements one COM interface: QueryInterface
+// answers that interface's id and IUnknown's with the same pointer (one identity), anything
+// else with E_NOINTERFACE and a null pointer; the object deletes itself when its last reference
+// is released. Objects start with one reference, which the creator owns.
+// The interfaces have no virtual destructor (see webview2_declarations.h); this class has one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+template <typename Interface>
+class ComObject : public Interface {
+ public:
+  ComObject() = default;
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+    if (object == nullptr) {
+      return E_POINTER;
+    }
+    if (IsEqualIID(id, Interface::iid) || IsEqualIID(id, IID_IUnknown)) {
+      *object = static_cast<Interface*>(this);
+      this->AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) {
+      delete this;
+    }
+    return left;
+  }
+
+ protected:
+  virtual ~ComObject() = default;
+
+ private:
+  std::atomic<ULONG> references_{1};
+};
+#pragma GCC diagnostic pop
+
+// A completed or event handler whose Invoke calls a function. Handler is a handler interface
+// with Invoke(Arguments...).
+template <typename Handler, typename... Arguments>
+class FunctionHandler final : public ComObject<Handler> {
+ public:
+  explicit FunctionHandler(std::function<HRESULT(Arguments...)> function)
+      : function_(std::move(function)) {}
+  HRESULT STDMETHODCALLTYPE Invoke(Arguments... arguments) override {
+    return function_(arguments...);
+  }
+
+ private:
+  std::function<HRESULT(Arguments...)> function_;
+};
+
+}  // namespace nib::win32

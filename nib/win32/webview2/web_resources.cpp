@@ -1,0 +1,151 @@
+#include "nib/win32/webview2/web_resources.h"
+
+// shlwapi.h (SHCreateMemStream) needs windows.h first.
+#include <shlwapi.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "nib/shell/channel_call.h"
+#include "nib/shell/private_origin.h"
+#include "nib/win32/utf16.h"
+#include "nib/win32/webview2/co_task_text.h"
+
+namespace nib::win32 {
+namespace {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+constexpr int kChannelFailureStatus = 400;
+
+const wchar_t* reason_phrase(int status) {
+  switch (status) {
+    case 200:
+      return L"OK";
+    case 400:
+      return L"Bad Request";
+    case 404:
+      return L"Not Found";
+    case 405:
+      return L"Method Not Allowed";
+    default:
+      return L"";
+  }
+}
+
+std::wstring header_block(const Headers& headers) {
+  std::string block;
+  for (const auto& [name, value] : headers) {
+    if (!block.empty()) {
+      block += "\r\n";
+    }
+    block += name + ": " + value;
+  }
+  return to_utf16(block);
+}
+
+ComPtr<wv2::ICoreWebView2WebResourceResponse> make_response(
+    wv2::ICoreWebView2Environment& environment, int status, const Headers& headers,
+    std::string_view body) {
+  ComPtr<IStream> content = ComPtr<IStream>::adopt(SHCreateMemStream(
+      reinterpret_cast<const BYTE*>(body.data()), static_cast<UINT>(body.size())));
+  ComPtr<wv2::ICoreWebView2WebResourceResponse> response;
+  const std::wstring headers_text = header_block(headers);
+  if (FAILED(environment.CreateWebResourceResponse(content.get(), status, reason_phrase(status),
+                                                   headers_text.c_str(), response.put()))) {
+    response.reset();
+  }
+  return response;
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The body of a call, read only as far as it goes and never past the limit plus one byte, so
+// the channel can tell an oversized call from one of exactly the limit.
+std::string read_body(wv2::ICoreWebView2WebResourceRequest& request) {
+  ComPtr<IStream> content;
+  std::string body;
+  if (FAILED(request.get_Content(content.put())) || !content) {
+    return body;
+  }
+  constexpr std::size_t kLimit = kMaxCallPayloadBytes + 1;
+  char chunk[16384];
+  while (body.size() < kLimit) {
+    ULONG read = 0;
+    const ULONG wanted = static_cast<ULONG>(std::min(sizeof chunk, kLimit - body.size()));
+    if (FAILED(content->Read(chunk, wanted, &read)) || read == 0) {
+      break;
+    }
+    body.append(chunk, read);
+  }
+  return body;
+}
+
+std::optional<std::string> origin_header(wv2::ICoreWebView2WebResourceRequest& request) {
+  ComPtr<wv2::ICoreWebView2HttpRequestHeaders> headers;
+  LPWSTR value = nullptr;
+  if (FAILED(request.get_Headers(headers.put())) || !headers ||
+      FAILED(headers->GetHeader(L"Origin", &value)) || value == nullptr) {
+    return std::nullopt;
+  }
+  return to_utf8(take_co_task_text(value));
+}
+
+ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_call(
+    wv2::ICoreWebView2Environment& environment, wv2::ICoreWebView2WebResourceRequest& request,
+    const std::string& address, PlatformHost& host, std::string_view label) {
+  LPWSTR method_text = nullptr;
+  request.get_Method(&method_text);
+  const bool posted = take_co_task_text(method_text) == L"POST";
+  const std::optional<std::string> origin = origin_header(request);
+
+  // Navigations, loads and preflights are no calls: they go to the channel without an origin,
+  // which refuses them like any call it cannot attribute.
+  ChannelReply reply;
+  if (posted) {
+    const std::string payload = read_body(request);
+    std::optional<std::string_view> origin_view;
+    if (origin) {
+      origin_view = *origin;
+    }
+    reply = host.handle_channel_call({address, origin_view, payload, label});
+  } else {
+    reply = host.handle_channel_call({address, std::nullopt, {}, label});
+  }
+  const Headers headers{
+      {"Content-Type", reply.ok ? "application/json" : "text/plain; charset=utf-8"},
+      // The caller reads the reply across origins; allow exactly the calling origin to.
+      {"Access-Control-Allow-Origin", origin.value_or("*")},
+      {"Cache-Control", "no-store"},
+  };
+  return make_response(environment, reply.ok ? 200 : kChannelFailureStatus, headers, reply.body);
+}
+
+}  // namespace
+
+ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_web_resource(
+    wv2::ICoreWebView2Environment& environment, wv2::ICoreWebView2WebResourceRequest& request,
+    PlatformHost& host, std::string_view webview_label) {
+  LPWSTR uri = nullptr;
+  if (FAILED(request.get_Uri(&uri))) {
+    return {};
+  }
+  const std::string address = to_utf8(take_co_task_text(uri));
+  if (starts_with(address, kChannelAddressPrefix)) {
+    return answer_call(environment, request, address, host, webview_label);
+  }
+  const std::string origin_slash = std::string(kPrivateOrigin) + "/";
+  if (address == kPrivateOrigin || starts_with(address, origin_slash)) {
+    AssetResponse answer = host.serve_private_asset(address);
+    const std::string_view body(reinterpret_cast<const char*>(answer.body.data()),
+                                answer.body.size());
+    return make_response(environment, answer.status, answer.headers, body);
+  }
+  return {};
+}
+
+}  // namespace nib::win32

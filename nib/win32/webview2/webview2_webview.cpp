@@ -1,0 +1,327 @@
+#include "nib/win32/webview2/webview2_webview.h"
+
+#include <utility>
+#include <vector>
+
+#include "nib/core/browser_arguments.h"
+#include "nib/win32/system_error.h"
+#include "nib/win32/utf16.h"
+#include "nib/win32/webview2/co_task_text.h"
+#include "nib/win32/webview2/com_object.h"
+#include "nib/win32/webview2/com_ptr.h"
+#include "nib/win32/webview2/environment_options.h"
+#include "nib/win32/webview2/web_resources.h"
+#include "nib/win32/webview2/webview2_declarations.h"
+
+namespace nib::win32 {
+
+using namespace wv2;
+
+struct Webview2Webview::State {
+  PlatformHost* host = nullptr;
+  HWND window = nullptr;
+  std::string label;
+  std::wstring start_address;
+  std::vector<std::wstring> page_scripts;
+  std::size_t scripts_pending = 0;
+  Color background;
+  bool devtools = false;
+  bool scripts_enabled = true;
+  bool zoom_control = false;
+  std::function<void()> first_page_committed;
+  bool first_page_done = false;
+
+  ComPtr<ICoreWebView2Environment> environment;
+  ComPtr<ICoreWebView2Controller> controller;
+  ComPtr<ICoreWebView2> webview;
+
+  void fail(std::string_view what, HRESULT result) const {
+    host->window_creation_failed(std::string(what) + ": " + hresult_text(result));
+  }
+};
+
+namespace {
+
+using StatePointer = std::weak_ptr<Webview2Webview::State>;
+
+template <typename Handler, typename... Arguments, typename Function>
+ComPtr<Handler> handler(Function function) {
+  return ComPtr<Handler>::adopt(
+      new FunctionHandler<Handler, Arguments...>(std::function<HRESULT(Arguments...)>(
+          std::move(function))));
+}
+
+RECT client_area(HWND window) {
+  RECT area{};
+  GetClientRect(window, &area);
+  return area;
+}
+
+HRESULT create_environment(const Webview2Runtime& runtime, const std::filesystem::path& folder,
+                           ICoreWebView2EnvironmentOptions* options,
+                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
+  if (runtime.loader() != nullptr) {
+    auto create = reinterpret_cast<CreateEnvironmentWithOptions>(reinterpret_cast<void*>(
+        GetProcAddress(runtime.loader(), "CreateCoreWebView2EnvironmentWithOptions")));
+    if (create == nullptr) {
+      return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+    }
+    // No runtime folder: the loader finds the runtime and honours its environment variables.
+    return create(nullptr, folder.c_str(), options, done);
+  }
+  HMODULE engine = LoadLibraryExW(runtime.engine_library().c_str(), nullptr,
+                                  LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (engine == nullptr) {
+    return HRESULT_FROM_WIN32(GetLastError());
+  }
+  auto create = reinterpret_cast<CreateEnvironmentInternal>(reinterpret_cast<void*>(
+      GetProcAddress(engine, "CreateWebViewEnvironmentWithOptionsInternal")));
+  if (create == nullptr) {
+    return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
+  }
+  return create(true, runtime.fixed_version() ? 1 : 0, folder.c_str(), options, done);
+}
+
+void apply_settings(const Webview2Webview::State& state) {
+  ComPtr<ICoreWebView2Settings> settings;
+  if (FAILED(state.webview->get_Settings(settings.put())) || !settings) {
+    return;
+  }
+  settings->put_AreDevToolsEnabled(state.devtools ? TRUE : FALSE);
+  settings->put_IsStatusBarEnabled(FALSE);
+  settings->put_IsScriptEnabled(state.scripts_enabled ? TRUE : FALSE);
+  settings->put_IsZoomControlEnabled(state.zoom_control ? TRUE : FALSE);
+  if (auto newer = settings.as<ICoreWebView2Settings6>()) {
+    newer->put_IsSwipeNavigationEnabled(FALSE);
+  }
+}
+
+void navigate_to_start(Webview2Webview::State& state) {
+  if (HRESULT result = state.webview->Navigate(state.start_address.c_str()); FAILED(result)) {
+    state.fail("could not load the start page", result);
+  }
+}
+
+void listen(const std::shared_ptr<Webview2Webview::State>& state) {
+  const StatePointer weak = state;
+  EventRegistrationToken token{};
+  state->webview->add_WebResourceRequested(
+      handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
+              ICoreWebView2WebResourceRequestedEventArgs*>(
+          [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+            auto held = weak.lock();
+            ComPtr<ICoreWebView2WebResourceRequest> request;
+            if (!held || args == nullptr || FAILED(args->get_Request(request.put())) ||
+                !request) {
+              return S_OK;
+            }
+            if (auto response = answer_web_resource(*held->environment.get(), *request.get(), *held->host,
+                                                    held->label)) {
+              args->put_Response(response.get());
+            }
+            return S_OK;
+          })
+          .get(),
+      &token);
+  state->webview->AddWebResourceRequestedFilter(kPrivateOriginFilter,
+                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  state->webview->AddWebResourceRequestedFilter(kChannelFilter,
+                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+
+  // No window of the engine's own: the framework decides where the address goes.
+  state->webview->add_NewWindowRequested(
+      handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+              ICoreWebView2NewWindowRequestedEventArgs*>(
+          [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            auto held = weak.lock();
+            if (args == nullptr) {
+              return S_OK;
+            }
+            args->put_Handled(TRUE);
+            LPWSTR uri = nullptr;
+            if (held && SUCCEEDED(args->get_Uri(&uri))) {
+              held->host->new_window_requested(to_utf8(take_co_task_text(uri)));
+            }
+            return S_OK;
+          })
+          .get(),
+      &token);
+
+  state->webview->add_NavigationCompleted(
+      handler<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
+              ICoreWebView2NavigationCompletedEventArgs*>(
+          [weak](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
+            auto held = weak.lock();
+            if (held && !held->first_page_done) {
+              held->first_page_done = true;
+              if (auto committed = std::exchange(held->first_page_committed, nullptr)) {
+                committed();
+              }
+            }
+            return S_OK;
+          })
+          .get(),
+      &token);
+}
+
+// The page scripts run at the start of every document; the start page is loaded once the
+// engine has taken all of them.
+void add_page_scripts(const std::shared_ptr<Webview2Webview::State>& state) {
+  if (state->page_scripts.empty()) {
+    navigate_to_start(*state);
+    return;
+  }
+  state->scripts_pending = state->page_scripts.size();
+  const StatePointer weak = state;
+  for (const std::wstring& script : state->page_scripts) {
+    const HRESULT result = state->webview->AddScriptToExecuteOnDocumentCreated(
+        script.c_str(),
+        handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT,
+                LPCWSTR>([weak](HRESULT added, LPCWSTR) {
+          auto held = weak.lock();
+          if (!held) {
+            return S_OK;
+          }
+          if (FAILED(added)) {
+            held->fail("could not add a page script", added);
+            return S_OK;
+          }
+          if (--held->scripts_pending == 0) {
+            navigate_to_start(*held);
+          }
+          return S_OK;
+        })
+            .get());
+    if (FAILED(result)) {
+      state->fail("could not add a page script", result);
+      return;
+    }
+  }
+}
+
+void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
+                   ICoreWebView2Controller* controller) {
+  state->controller = ComPtr<ICoreWebView2Controller>::share(controller);
+  if (HRESULT result = controller->get_CoreWebView2(state->webview.put()); FAILED(result)) {
+    state->fail("could not reach the web view", result);
+    return;
+  }
+  // The start page's colour until the page paints, so no white flash shows.
+  if (auto coloured = state->controller.as<ICoreWebView2Controller2>()) {
+    coloured->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{
+        state->background.alpha, state->background.red, state->background.green,
+        state->background.blue});
+  }
+  apply_settings(*state);
+  controller->put_Bounds(client_area(state->window));
+  controller->put_IsVisible(TRUE);
+  listen(state);
+  add_page_scripts(state);
+}
+
+void on_environment(const std::shared_ptr<Webview2Webview::State>& state,
+                    ICoreWebView2Environment* environment) {
+  state->environment = ComPtr<ICoreWebView2Environment>::share(environment);
+  const StatePointer weak = state;
+  const HRESULT result = environment->CreateCoreWebView2Controller(
+      state->window,
+      handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
+              ICoreWebView2Controller*>([weak](HRESULT created,
+                                               ICoreWebView2Controller* controller) {
+        auto held = weak.lock();
+        if (!held) {
+          return S_OK;
+        }
+        if (FAILED(created) || controller == nullptr) {
+          held->fail("could not create the web view", FAILED(created) ? created : E_POINTER);
+          return S_OK;
+        }
+        on_controller(held, controller);
+        return S_OK;
+      })
+          .get());
+  if (FAILED(result)) {
+    state->fail("could not create the web view", result);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
+  auto state = std::make_shared<State>();
+  const WindowDefinition& definition = *start.setup->definition;
+  state->host = start.host;
+  state->window = start.window;
+  state->label = definition.label;
+  state->start_address = to_utf16(start.setup->start_address);
+  for (const std::string& script : start.setup->page_scripts) {
+    state->page_scripts.push_back(to_utf16(script));
+  }
+  state->background = start.background;
+  state->devtools = definition.devtools.value_or(false);
+  state->scripts_enabled = !definition.javascript_disabled;
+  state->zoom_control = definition.zoom_hotkeys_enabled;
+  state->first_page_committed = std::move(start.first_page_committed);
+
+  const StatePointer weak = state;
+  auto options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions(
+      to_utf16(additional_browser_arguments(definition)), user_interface_language()));
+  const HRESULT result = create_environment(
+      *start.runtime, start.user_data_folder, options.get(),
+      handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+              ICoreWebView2Environment*>([weak](HRESULT created,
+                                                ICoreWebView2Environment* environment) {
+        auto held = weak.lock();
+        if (!held) {
+          return S_OK;
+        }
+        if (FAILED(created) || environment == nullptr) {
+          held->fail("could not create the WebView2 environment",
+                     FAILED(created) ? created : E_POINTER);
+          return S_OK;
+        }
+        on_environment(held, environment);
+        return S_OK;
+      })
+          .get());
+  if (FAILED(result)) {
+    state->fail("could not create the WebView2 environment", result);
+  }
+  return std::unique_ptr<Webview2Webview>(new Webview2Webview(std::move(state)));
+}
+
+Webview2Webview::Webview2Webview(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+Webview2Webview::~Webview2Webview() {
+  if (state_->controller) {
+    state_->controller->Close();
+  }
+}
+
+std::optional<std::string> Webview2Webview::evaluate_script(std::string script) {
+  if (!state_->webview) {
+    return std::string("the web view is not ready yet");
+  }
+  const std::wstring wide = to_utf16(script);
+  if (HRESULT result = state_->webview->ExecuteScript(wide.c_str(), nullptr); FAILED(result)) {
+    return hresult_text(result);
+  }
+  return std::nullopt;
+}
+
+PhysicalPosition Webview2Webview::position() const {
+  return {0, 0};
+}
+
+PhysicalSize Webview2Webview::size() const {
+  const RECT area = client_area(state_->window);
+  return {static_cast<std::uint32_t>(area.right), static_cast<std::uint32_t>(area.bottom)};
+}
+
+void Webview2Webview::fit_to_window() {
+  if (state_->controller) {
+    state_->controller->put_Bounds(client_area(state_->window));
+  }
+}
+
+}  // namespace nib::win32

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "nib/shell/platform.h"
+#include "nib/shell/platform_window.h"
+#include "nib/win32/webview2_runtime.h"
+
+namespace nib::win32 {
+
+// A WebView2 web view filling a window's client area. Creating one starts the engine's
+// asynchronous set-up: the environment (data folder, browser arguments, language), then the
+// controller in the window, its settings, the request filters of the private origin and the
+// command channel, the page scripts, and finally the navigation to the start address. A failure
+// on the way is reported to the host, which ends start-up.
+class Webview2Webview final : public PlatformWebview {
+ public:
+  struct Start {
+    const Webview2Runtime* runtime = nullptr;
+    std::filesystem::path user_data_folder;
+    const WindowSetup* setup = nullptr;
+    HWND window = nullptr;
+    Color background;
+    PlatformHost* host = nullptr;
+    std::function<void()> first_page_committed;
+  };
+
+  static std::unique_ptr<Webview2Webview> start(Start start);
+  ~Webview2Webview() override;
+  Webview2Webview(const Webview2Webview&) = delete;
+  Webview2Webview& operator=(const Webview2Webview&) = delete;
+
+  std::optional<std::string> evaluate_script(std::string script) override;
+  PhysicalPosition position() const override;
+  PhysicalSize size() const override;
+
+  // Fits the web view to its window's client area again.
+  void fit_to_window();
+
+  struct State;
+
+ private:
+  explicit Webview2Webview(std::shared_ptr<State> state);
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace nib::win32
