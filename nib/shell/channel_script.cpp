@@ -23,7 +23,10 @@ std::string_view channel_script() {
     } catch (error) {
       return reject(String(error));
     }
-)js" "    return send('" NIB_CHANNEL_ADDRESS_PREFIX "' + encode(String(key)), {" R"js(
+)js"
+         "    return send('" NIB_CHANNEL_ADDRESS_PREFIX
+         "' + encode(String(key)), {"
+         R"js(
       method: 'POST',
       body: body,
       cache: 'no-store',

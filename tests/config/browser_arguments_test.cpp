@@ -17,9 +17,10 @@ TEST(BrowserArguments, DefaultsTurnFeaturesOffAndLetMediaPlay) {
 TEST(BrowserArguments, ProxyIsAppendedByItsKind) {
   WindowDefinition definition;
   definition.proxy_url = ProxyUrl{ProxyUrl::Kind::socks5, "proxy.example", 1080};
-  EXPECT_EQ(additional_browser_arguments(definition),
-            "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
-            "--autoplay-policy=no-user-gesture-required --proxy-server=socks5://proxy.example:1080");
+  EXPECT_EQ(
+      additional_browser_arguments(definition),
+      "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
+      "--autoplay-policy=no-user-gesture-required --proxy-server=socks5://proxy.example:1080");
   definition.proxy_url->kind = ProxyUrl::Kind::http;
   EXPECT_TRUE(additional_browser_arguments(definition)
                   .ends_with(" --proxy-server=http://proxy.example:1080"));

@@ -82,12 +82,11 @@ class ProgramTest(unittest.TestCase):
         self.assert_missing_runtime_dialog(
             self.start({"QM_STAND_IN_RUNTIME_VERSION": "86.0.622.38"}))
 
-    def test_a_found_runtime_creates_the_data_folder(self):
+    def test_a_found_runtime_creates_the_data_folder_and_the_program_runs(self):
         self.add_stand_in_loader()
-        program = self.start()
-        self.assertEqual(program.wait(), 101)
+        program = self.start()  # the stand-in engine closes the window once it is done
+        self.assertEqual(program.wait(), 0, program.stderr())
         self.assertTrue(os.path.isdir(self.data_folder))
-        self.assertIn("Failed to setup app: ", program.stderr())
 
     def test_a_file_in_place_of_the_data_folder_ends_in_101(self):
         self.add_stand_in_loader()
@@ -112,8 +111,10 @@ class ProgramTest(unittest.TestCase):
         wine.run("reg", ["add", *key])
         self.addCleanup(wine.run, "reg", ["delete", STABLE_CLIENT_STATE, "/f", "/reg:32"])
         program = self.start()
+        # Found: no dialog; the placeholder engine DLL then cannot be started.
         self.assertEqual(program.wait(), 101)
-        self.assertNotEqual(program.stderr(), RUNTIME_MISSING)
+        self.assertTrue(program.stderr().startswith(
+            "Failed to setup app: could not create the WebView2 environment: "), program.stderr())
         self.assertTrue(os.path.isdir(self.data_folder))
 
     def test_start_up_failure_paths_end_in_101_with_their_messages(self):

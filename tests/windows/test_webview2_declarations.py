@@ -38,14 +38,15 @@ def reference_tables(text):
         elif len(row) >= 5 and re.fullmatch(r"\d+", row[2].strip("*")):
             # Derived settings: "| Settings2 : Settings | `id` | 21 | get_UserAgent | ... |"
             if row[0]:
-                current_derived = "ICoreWebView2" + row[0].strip("*").split(" :")[0]
+                current_derived = "ICoreWebView2" + row[0].replace("*", "").split(" :")[0]
                 ids[current_derived] = row[1].strip("`")
                 reference_tables.derived = current_derived
             slots[(reference_tables.derived, row[3])] = int(row[2].strip("*"))
-        elif len(row) >= 3 and re.fullmatch(r"`[0-9a-f-]{36}`", row[1]):
+        elif len(row) >= 2 and re.fullmatch(r"`[0-9a-f-]{36}`", row[1]):
             name = row[0] if row[0].startswith("ICoreWebView2") else "ICoreWebView2" + row[0]
             ids.setdefault(name, row[1].strip("`"))
-            if "Invoke" in text and name.endswith("Handler"):
+            # "Each handler is IUnknown (slots 0-2) plus slot 3 Invoke".
+            if name.endswith("Handler"):
                 slots.setdefault((name, "Invoke"), 3)
     # The event-args section's second interface is described in prose.
     for name, iid in re.findall(r"`(ICoreWebView2\w+)` \(IID `([0-9a-f-]{36})`", text):
@@ -72,13 +73,14 @@ class Webview2DeclarationsTest(unittest.TestCase):
             if name in UNREFERENCED:
                 continue
             with self.subTest(interface=name):
-                self.assertIn(name, ids, "no reference id for %s" % name)
+                self.assertTrue(name in ids, "no reference id for %s" % name)
                 self.assertEqual(iid, ids[name].lower())
         for (name, method), slot in declared_slots.items():
             if name in UNREFERENCED:
                 continue
             with self.subTest(interface=name, method=method):
-                self.assertIn((name, method), slots, "%s.%s has no reference slot" % (name, method))
+                self.assertTrue((name, method) in slots,
+                                "%s.%s has no reference slot" % (name, method))
                 self.assertEqual(slot, slots[(name, method)])
         # Seams where a dropped or doubled method would shift everything after it.
         for seam in [("ICoreWebView2", "AddWebResourceRequestedFilter", 57),

@@ -75,265 +75,264 @@ struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebResourceResponse;
 
 // Completed and event handlers: IUnknown plus one Invoke.
-#define NIB_WV2_HANDLERS(H)                                                                   \
-  H(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,                               \
-    "4e8a3389-c9d8-4bd2-b6b5-124fee6cc14d", (HRESULT, ICoreWebView2Environment*))             \
-  H(ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,                                \
-    "6c4819f3-c9b7-4260-8127-c9f5bde7f68c", (HRESULT, ICoreWebView2Controller*))              \
-  H(ICoreWebView2ExecuteScriptCompletedHandler, "49511172-cc67-4bca-9923-137112f4c4cc",       \
-    (HRESULT, LPCWSTR))                                                                       \
-  H(ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,                         \
-    "b99369f3-9b11-47b5-bc6f-8e7895fcea17", (HRESULT, LPCWSTR))                               \
-  H(ICoreWebView2WebResourceRequestedEventHandler, "ab00b74c-15f1-4646-80e8-e76341d25d71",    \
-    (ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*))                            \
-  H(ICoreWebView2NewWindowRequestedEventHandler, "d4c185fe-c81c-4989-97af-2d3fa7ab5651",      \
-    (ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*))                              \
-  H(ICoreWebView2NavigationCompletedEventHandler, "d33a35bf-1c49-4f98-93ab-006e0533fe1c",     \
-    (ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*))                             \
-  H(ICoreWebView2ProcessFailedEventHandler, "79e0aea4-990b-42d9-aa1d-0fcc2e5bc7f1",           \
-    (ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*))                                   \
-  H(ICoreWebView2WindowCloseRequestedEventHandler, "5c19e9e0-092f-486b-affa-ca8231913039",    \
+#define NIB_WV2_HANDLERS(H)                                                                \
+  H(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,                            \
+    "4e8a3389-c9d8-4bd2-b6b5-124fee6cc14d", (HRESULT, ICoreWebView2Environment*))          \
+  H(ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,                             \
+    "6c4819f3-c9b7-4260-8127-c9f5bde7f68c", (HRESULT, ICoreWebView2Controller*))           \
+  H(ICoreWebView2ExecuteScriptCompletedHandler, "49511172-cc67-4bca-9923-137112f4c4cc",    \
+    (HRESULT, LPCWSTR))                                                                    \
+  H(ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,                      \
+    "b99369f3-9b11-47b5-bc6f-8e7895fcea17", (HRESULT, LPCWSTR))                            \
+  H(ICoreWebView2WebResourceRequestedEventHandler, "ab00b74c-15f1-4646-80e8-e76341d25d71", \
+    (ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*))                         \
+  H(ICoreWebView2NewWindowRequestedEventHandler, "d4c185fe-c81c-4989-97af-2d3fa7ab5651",   \
+    (ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*))                           \
+  H(ICoreWebView2NavigationCompletedEventHandler, "d33a35bf-1c49-4f98-93ab-006e0533fe1c",  \
+    (ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*))                          \
+  H(ICoreWebView2ProcessFailedEventHandler, "79e0aea4-990b-42d9-aa1d-0fcc2e5bc7f1",        \
+    (ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*))                                \
+  H(ICoreWebView2WindowCloseRequestedEventHandler, "5c19e9e0-092f-486b-affa-ca8231913039", \
     (ICoreWebView2*, IUnknown*))
 
-#define NIB_WV2_ENVIRONMENT_METHODS(M)                                                        \
-  M(CreateCoreWebView2Controller,                                                             \
-    (HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*))                       \
-  M(CreateWebResourceResponse,                                                                \
-    (IStream*, int, LPCWSTR, LPCWSTR, ICoreWebView2WebResourceResponse**))                    \
-  M(get_BrowserVersionString, (LPWSTR*))                                                      \
-  M(add_NewBrowserVersionAvailable,                                                           \
-    (ICoreWebView2NewBrowserVersionAvailableEventHandler*, EventRegistrationToken*))          \
+#define NIB_WV2_ENVIRONMENT_METHODS(M)                                               \
+  M(CreateCoreWebView2Controller,                                                    \
+    (HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler*))              \
+  M(CreateWebResourceResponse,                                                       \
+    (IStream*, int, LPCWSTR, LPCWSTR, ICoreWebView2WebResourceResponse**))           \
+  M(get_BrowserVersionString, (LPWSTR*))                                             \
+  M(add_NewBrowserVersionAvailable,                                                  \
+    (ICoreWebView2NewBrowserVersionAvailableEventHandler*, EventRegistrationToken*)) \
   M(remove_NewBrowserVersionAvailable, (EventRegistrationToken))
 
-#define NIB_WV2_ENVIRONMENT_OPTIONS_METHODS(M)         \
-  M(get_AdditionalBrowserArguments, (LPWSTR*))         \
-  M(put_AdditionalBrowserArguments, (LPCWSTR))         \
-  M(get_Language, (LPWSTR*))                           \
-  M(put_Language, (LPCWSTR))                           \
-  M(get_TargetCompatibleBrowserVersion, (LPWSTR*))     \
-  M(put_TargetCompatibleBrowserVersion, (LPCWSTR))     \
+#define NIB_WV2_ENVIRONMENT_OPTIONS_METHODS(M)           \
+  M(get_AdditionalBrowserArguments, (LPWSTR*))           \
+  M(put_AdditionalBrowserArguments, (LPCWSTR))           \
+  M(get_Language, (LPWSTR*))                             \
+  M(put_Language, (LPCWSTR))                             \
+  M(get_TargetCompatibleBrowserVersion, (LPWSTR*))       \
+  M(put_TargetCompatibleBrowserVersion, (LPCWSTR))       \
   M(get_AllowSingleSignOnUsingOSPrimaryAccount, (BOOL*)) \
   M(put_AllowSingleSignOnUsingOSPrimaryAccount, (BOOL))
 
-#define NIB_WV2_CONTROLLER_METHODS(M)                                                         \
-  M(get_IsVisible, (BOOL*))                                                                   \
-  M(put_IsVisible, (BOOL))                                                                    \
-  M(get_Bounds, (RECT*))                                                                      \
-  M(put_Bounds, (RECT))                                                                       \
-  M(get_ZoomFactor, (double*))                                                                \
-  M(put_ZoomFactor, (double))                                                                 \
-  M(add_ZoomFactorChanged,                                                                    \
-    (ICoreWebView2ZoomFactorChangedEventHandler*, EventRegistrationToken*))                   \
-  M(remove_ZoomFactorChanged, (EventRegistrationToken))                                       \
-  M(SetBoundsAndZoomFactor, (RECT, double))                                                   \
-  M(MoveFocus, (COREWEBVIEW2_MOVE_FOCUS_REASON))                                              \
-  M(add_MoveFocusRequested,                                                                   \
-    (ICoreWebView2MoveFocusRequestedEventHandler*, EventRegistrationToken*))                  \
-  M(remove_MoveFocusRequested, (EventRegistrationToken))                                      \
-  M(add_GotFocus, (ICoreWebView2FocusChangedEventHandler*, EventRegistrationToken*))          \
-  M(remove_GotFocus, (EventRegistrationToken))                                                \
-  M(add_LostFocus, (ICoreWebView2FocusChangedEventHandler*, EventRegistrationToken*))         \
-  M(remove_LostFocus, (EventRegistrationToken))                                               \
-  M(add_AcceleratorKeyPressed,                                                                \
-    (ICoreWebView2AcceleratorKeyPressedEventHandler*, EventRegistrationToken*))               \
-  M(remove_AcceleratorKeyPressed, (EventRegistrationToken))                                   \
-  M(get_ParentWindow, (HWND*))                                                                \
-  M(put_ParentWindow, (HWND))                                                                 \
-  M(NotifyParentWindowPositionChanged, ())                                                    \
-  M(Close, ())                                                                                \
+#define NIB_WV2_CONTROLLER_METHODS(M)                                                              \
+  M(get_IsVisible, (BOOL*))                                                                        \
+  M(put_IsVisible, (BOOL))                                                                         \
+  M(get_Bounds, (RECT*))                                                                           \
+  M(put_Bounds, (RECT))                                                                            \
+  M(get_ZoomFactor, (double*))                                                                     \
+  M(put_ZoomFactor, (double))                                                                      \
+  M(add_ZoomFactorChanged, (ICoreWebView2ZoomFactorChangedEventHandler*, EventRegistrationToken*)) \
+  M(remove_ZoomFactorChanged, (EventRegistrationToken))                                            \
+  M(SetBoundsAndZoomFactor, (RECT, double))                                                        \
+  M(MoveFocus, (COREWEBVIEW2_MOVE_FOCUS_REASON))                                                   \
+  M(add_MoveFocusRequested,                                                                        \
+    (ICoreWebView2MoveFocusRequestedEventHandler*, EventRegistrationToken*))                       \
+  M(remove_MoveFocusRequested, (EventRegistrationToken))                                           \
+  M(add_GotFocus, (ICoreWebView2FocusChangedEventHandler*, EventRegistrationToken*))               \
+  M(remove_GotFocus, (EventRegistrationToken))                                                     \
+  M(add_LostFocus, (ICoreWebView2FocusChangedEventHandler*, EventRegistrationToken*))              \
+  M(remove_LostFocus, (EventRegistrationToken))                                                    \
+  M(add_AcceleratorKeyPressed,                                                                     \
+    (ICoreWebView2AcceleratorKeyPressedEventHandler*, EventRegistrationToken*))                    \
+  M(remove_AcceleratorKeyPressed, (EventRegistrationToken))                                        \
+  M(get_ParentWindow, (HWND*))                                                                     \
+  M(put_ParentWindow, (HWND))                                                                      \
+  M(NotifyParentWindowPositionChanged, ())                                                         \
+  M(Close, ())                                                                                     \
   M(get_CoreWebView2, (ICoreWebView2**))
 
 // Not among the reference tables: the background colour a web view shows before its page
 // paints. A runtime without it answers QueryInterface with E_NOINTERFACE, and the window's own
 // background shows instead.
-#define NIB_WV2_CONTROLLER2_METHODS(M)                  \
+#define NIB_WV2_CONTROLLER2_METHODS(M)                 \
   M(get_DefaultBackgroundColor, (COREWEBVIEW2_COLOR*)) \
   M(put_DefaultBackgroundColor, (COREWEBVIEW2_COLOR))
 
-#define NIB_WV2_CORE_METHODS(M)                                                               \
-  M(get_Settings, (ICoreWebView2Settings**))                                                  \
-  M(get_Source, (LPWSTR*))                                                                    \
-  M(Navigate, (LPCWSTR))                                                                      \
-  M(NavigateToString, (LPCWSTR))                                                              \
-  M(add_NavigationStarting,                                                                   \
-    (ICoreWebView2NavigationStartingEventHandler*, EventRegistrationToken*))                  \
-  M(remove_NavigationStarting, (EventRegistrationToken))                                      \
-  M(add_ContentLoading, (ICoreWebView2ContentLoadingEventHandler*, EventRegistrationToken*))  \
-  M(remove_ContentLoading, (EventRegistrationToken))                                          \
-  M(add_SourceChanged, (ICoreWebView2SourceChangedEventHandler*, EventRegistrationToken*))    \
-  M(remove_SourceChanged, (EventRegistrationToken))                                           \
-  M(add_HistoryChanged, (ICoreWebView2HistoryChangedEventHandler*, EventRegistrationToken*))  \
-  M(remove_HistoryChanged, (EventRegistrationToken))                                          \
-  M(add_NavigationCompleted,                                                                  \
-    (ICoreWebView2NavigationCompletedEventHandler*, EventRegistrationToken*))                 \
-  M(remove_NavigationCompleted, (EventRegistrationToken))                                     \
-  M(add_FrameNavigationStarting,                                                              \
-    (ICoreWebView2NavigationStartingEventHandler*, EventRegistrationToken*))                  \
-  M(remove_FrameNavigationStarting, (EventRegistrationToken))                                 \
-  M(add_FrameNavigationCompleted,                                                             \
-    (ICoreWebView2NavigationCompletedEventHandler*, EventRegistrationToken*))                 \
-  M(remove_FrameNavigationCompleted, (EventRegistrationToken))                                \
-  M(add_ScriptDialogOpening,                                                                  \
-    (ICoreWebView2ScriptDialogOpeningEventHandler*, EventRegistrationToken*))                 \
-  M(remove_ScriptDialogOpening, (EventRegistrationToken))                                     \
-  M(add_PermissionRequested,                                                                  \
-    (ICoreWebView2PermissionRequestedEventHandler*, EventRegistrationToken*))                 \
-  M(remove_PermissionRequested, (EventRegistrationToken))                                     \
-  M(add_ProcessFailed, (ICoreWebView2ProcessFailedEventHandler*, EventRegistrationToken*))    \
-  M(remove_ProcessFailed, (EventRegistrationToken))                                           \
-  M(AddScriptToExecuteOnDocumentCreated,                                                      \
-    (LPCWSTR, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*))             \
-  M(RemoveScriptToExecuteOnDocumentCreated, (LPCWSTR))                                        \
-  M(ExecuteScript, (LPCWSTR, ICoreWebView2ExecuteScriptCompletedHandler*))                    \
-  M(CapturePreview, (COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT, IStream*,                     \
-                     ICoreWebView2CapturePreviewCompletedHandler*))                           \
-  M(Reload, ())                                                                               \
-  M(PostWebMessageAsJson, (LPCWSTR))                                                          \
-  M(PostWebMessageAsString, (LPCWSTR))                                                        \
-  M(add_WebMessageReceived,                                                                   \
-    (ICoreWebView2WebMessageReceivedEventHandler*, EventRegistrationToken*))                  \
-  M(remove_WebMessageReceived, (EventRegistrationToken))                                      \
-  M(CallDevToolsProtocolMethod,                                                               \
-    (LPCWSTR, LPCWSTR, ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*))             \
-  M(get_BrowserProcessId, (UINT32*))                                                          \
-  M(get_CanGoBack, (BOOL*))                                                                   \
-  M(get_CanGoForward, (BOOL*))                                                                \
-  M(GoBack, ())                                                                               \
-  M(GoForward, ())                                                                            \
+#define NIB_WV2_CORE_METHODS(M)                                                                \
+  M(get_Settings, (ICoreWebView2Settings**))                                                   \
+  M(get_Source, (LPWSTR*))                                                                     \
+  M(Navigate, (LPCWSTR))                                                                       \
+  M(NavigateToString, (LPCWSTR))                                                               \
+  M(add_NavigationStarting,                                                                    \
+    (ICoreWebView2NavigationStartingEventHandler*, EventRegistrationToken*))                   \
+  M(remove_NavigationStarting, (EventRegistrationToken))                                       \
+  M(add_ContentLoading, (ICoreWebView2ContentLoadingEventHandler*, EventRegistrationToken*))   \
+  M(remove_ContentLoading, (EventRegistrationToken))                                           \
+  M(add_SourceChanged, (ICoreWebView2SourceChangedEventHandler*, EventRegistrationToken*))     \
+  M(remove_SourceChanged, (EventRegistrationToken))                                            \
+  M(add_HistoryChanged, (ICoreWebView2HistoryChangedEventHandler*, EventRegistrationToken*))   \
+  M(remove_HistoryChanged, (EventRegistrationToken))                                           \
+  M(add_NavigationCompleted,                                                                   \
+    (ICoreWebView2NavigationCompletedEventHandler*, EventRegistrationToken*))                  \
+  M(remove_NavigationCompleted, (EventRegistrationToken))                                      \
+  M(add_FrameNavigationStarting,                                                               \
+    (ICoreWebView2NavigationStartingEventHandler*, EventRegistrationToken*))                   \
+  M(remove_FrameNavigationStarting, (EventRegistrationToken))                                  \
+  M(add_FrameNavigationCompleted,                                                              \
+    (ICoreWebView2NavigationCompletedEventHandler*, EventRegistrationToken*))                  \
+  M(remove_FrameNavigationCompleted, (EventRegistrationToken))                                 \
+  M(add_ScriptDialogOpening,                                                                   \
+    (ICoreWebView2ScriptDialogOpeningEventHandler*, EventRegistrationToken*))                  \
+  M(remove_ScriptDialogOpening, (EventRegistrationToken))                                      \
+  M(add_PermissionRequested,                                                                   \
+    (ICoreWebView2PermissionRequestedEventHandler*, EventRegistrationToken*))                  \
+  M(remove_PermissionRequested, (EventRegistrationToken))                                      \
+  M(add_ProcessFailed, (ICoreWebView2ProcessFailedEventHandler*, EventRegistrationToken*))     \
+  M(remove_ProcessFailed, (EventRegistrationToken))                                            \
+  M(AddScriptToExecuteOnDocumentCreated,                                                       \
+    (LPCWSTR, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler*))              \
+  M(RemoveScriptToExecuteOnDocumentCreated, (LPCWSTR))                                         \
+  M(ExecuteScript, (LPCWSTR, ICoreWebView2ExecuteScriptCompletedHandler*))                     \
+  M(CapturePreview, (COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT, IStream*,                      \
+                     ICoreWebView2CapturePreviewCompletedHandler*))                            \
+  M(Reload, ())                                                                                \
+  M(PostWebMessageAsJson, (LPCWSTR))                                                           \
+  M(PostWebMessageAsString, (LPCWSTR))                                                         \
+  M(add_WebMessageReceived,                                                                    \
+    (ICoreWebView2WebMessageReceivedEventHandler*, EventRegistrationToken*))                   \
+  M(remove_WebMessageReceived, (EventRegistrationToken))                                       \
+  M(CallDevToolsProtocolMethod,                                                                \
+    (LPCWSTR, LPCWSTR, ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*))              \
+  M(get_BrowserProcessId, (UINT32*))                                                           \
+  M(get_CanGoBack, (BOOL*))                                                                    \
+  M(get_CanGoForward, (BOOL*))                                                                 \
+  M(GoBack, ())                                                                                \
+  M(GoForward, ())                                                                             \
   M(GetDevToolsProtocolEventReceiver, (LPCWSTR, ICoreWebView2DevToolsProtocolEventReceiver**)) \
-  M(Stop, ())                                                                                 \
-  M(add_NewWindowRequested,                                                                   \
-    (ICoreWebView2NewWindowRequestedEventHandler*, EventRegistrationToken*))                  \
-  M(remove_NewWindowRequested, (EventRegistrationToken))                                      \
-  M(add_DocumentTitleChanged,                                                                 \
-    (ICoreWebView2DocumentTitleChangedEventHandler*, EventRegistrationToken*))                \
-  M(remove_DocumentTitleChanged, (EventRegistrationToken))                                    \
-  M(get_DocumentTitle, (LPWSTR*))                                                             \
-  M(AddHostObjectToScript, (LPCWSTR, VARIANT*))                                               \
-  M(RemoveHostObjectFromScript, (LPCWSTR))                                                    \
-  M(OpenDevToolsWindow, ())                                                                   \
-  M(add_ContainsFullScreenElementChanged,                                                     \
-    (ICoreWebView2ContainsFullScreenElementChangedEventHandler*, EventRegistrationToken*))    \
-  M(remove_ContainsFullScreenElementChanged, (EventRegistrationToken))                        \
-  M(get_ContainsFullScreenElement, (BOOL*))                                                   \
-  M(add_WebResourceRequested,                                                                 \
-    (ICoreWebView2WebResourceRequestedEventHandler*, EventRegistrationToken*))                \
-  M(remove_WebResourceRequested, (EventRegistrationToken))                                    \
-  M(AddWebResourceRequestedFilter, (LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT))              \
-  M(RemoveWebResourceRequestedFilter, (LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT))           \
-  M(add_WindowCloseRequested,                                                                 \
-    (ICoreWebView2WindowCloseRequestedEventHandler*, EventRegistrationToken*))                \
+  M(Stop, ())                                                                                  \
+  M(add_NewWindowRequested,                                                                    \
+    (ICoreWebView2NewWindowRequestedEventHandler*, EventRegistrationToken*))                   \
+  M(remove_NewWindowRequested, (EventRegistrationToken))                                       \
+  M(add_DocumentTitleChanged,                                                                  \
+    (ICoreWebView2DocumentTitleChangedEventHandler*, EventRegistrationToken*))                 \
+  M(remove_DocumentTitleChanged, (EventRegistrationToken))                                     \
+  M(get_DocumentTitle, (LPWSTR*))                                                              \
+  M(AddHostObjectToScript, (LPCWSTR, VARIANT*))                                                \
+  M(RemoveHostObjectFromScript, (LPCWSTR))                                                     \
+  M(OpenDevToolsWindow, ())                                                                    \
+  M(add_ContainsFullScreenElementChanged,                                                      \
+    (ICoreWebView2ContainsFullScreenElementChangedEventHandler*, EventRegistrationToken*))     \
+  M(remove_ContainsFullScreenElementChanged, (EventRegistrationToken))                         \
+  M(get_ContainsFullScreenElement, (BOOL*))                                                    \
+  M(add_WebResourceRequested,                                                                  \
+    (ICoreWebView2WebResourceRequestedEventHandler*, EventRegistrationToken*))                 \
+  M(remove_WebResourceRequested, (EventRegistrationToken))                                     \
+  M(AddWebResourceRequestedFilter, (LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT))               \
+  M(RemoveWebResourceRequestedFilter, (LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT))            \
+  M(add_WindowCloseRequested,                                                                  \
+    (ICoreWebView2WindowCloseRequestedEventHandler*, EventRegistrationToken*))                 \
   M(remove_WindowCloseRequested, (EventRegistrationToken))
 
-#define NIB_WV2_SETTINGS_METHODS(M)                \
-  M(get_IsScriptEnabled, (BOOL*))                  \
-  M(put_IsScriptEnabled, (BOOL))                   \
-  M(get_IsWebMessageEnabled, (BOOL*))              \
-  M(put_IsWebMessageEnabled, (BOOL))               \
-  M(get_AreDefaultScriptDialogsEnabled, (BOOL*))   \
-  M(put_AreDefaultScriptDialogsEnabled, (BOOL))    \
-  M(get_IsStatusBarEnabled, (BOOL*))               \
-  M(put_IsStatusBarEnabled, (BOOL))                \
-  M(get_AreDevToolsEnabled, (BOOL*))               \
-  M(put_AreDevToolsEnabled, (BOOL))                \
-  M(get_AreDefaultContextMenusEnabled, (BOOL*))    \
-  M(put_AreDefaultContextMenusEnabled, (BOOL))     \
-  M(get_AreHostObjectsAllowed, (BOOL*))            \
-  M(put_AreHostObjectsAllowed, (BOOL))             \
-  M(get_IsZoomControlEnabled, (BOOL*))             \
-  M(put_IsZoomControlEnabled, (BOOL))              \
-  M(get_IsBuiltInErrorPageEnabled, (BOOL*))        \
+#define NIB_WV2_SETTINGS_METHODS(M)              \
+  M(get_IsScriptEnabled, (BOOL*))                \
+  M(put_IsScriptEnabled, (BOOL))                 \
+  M(get_IsWebMessageEnabled, (BOOL*))            \
+  M(put_IsWebMessageEnabled, (BOOL))             \
+  M(get_AreDefaultScriptDialogsEnabled, (BOOL*)) \
+  M(put_AreDefaultScriptDialogsEnabled, (BOOL))  \
+  M(get_IsStatusBarEnabled, (BOOL*))             \
+  M(put_IsStatusBarEnabled, (BOOL))              \
+  M(get_AreDevToolsEnabled, (BOOL*))             \
+  M(put_AreDevToolsEnabled, (BOOL))              \
+  M(get_AreDefaultContextMenusEnabled, (BOOL*))  \
+  M(put_AreDefaultContextMenusEnabled, (BOOL))   \
+  M(get_AreHostObjectsAllowed, (BOOL*))          \
+  M(put_AreHostObjectsAllowed, (BOOL))           \
+  M(get_IsZoomControlEnabled, (BOOL*))           \
+  M(put_IsZoomControlEnabled, (BOOL))            \
+  M(get_IsBuiltInErrorPageEnabled, (BOOL*))      \
   M(put_IsBuiltInErrorPageEnabled, (BOOL))
 #define NIB_WV2_SETTINGS2_METHODS(M) M(get_UserAgent, (LPWSTR*)) M(put_UserAgent, (LPCWSTR))
-#define NIB_WV2_SETTINGS3_METHODS(M)                   \
-  M(get_AreBrowserAcceleratorKeysEnabled, (BOOL*))     \
+#define NIB_WV2_SETTINGS3_METHODS(M)               \
+  M(get_AreBrowserAcceleratorKeysEnabled, (BOOL*)) \
   M(put_AreBrowserAcceleratorKeysEnabled, (BOOL))
-#define NIB_WV2_SETTINGS4_METHODS(M)            \
-  M(get_IsPasswordAutosaveEnabled, (BOOL*))     \
-  M(put_IsPasswordAutosaveEnabled, (BOOL))      \
-  M(get_IsGeneralAutofillEnabled, (BOOL*))      \
+#define NIB_WV2_SETTINGS4_METHODS(M)        \
+  M(get_IsPasswordAutosaveEnabled, (BOOL*)) \
+  M(put_IsPasswordAutosaveEnabled, (BOOL))  \
+  M(get_IsGeneralAutofillEnabled, (BOOL*))  \
   M(put_IsGeneralAutofillEnabled, (BOOL))
 #define NIB_WV2_SETTINGS5_METHODS(M) \
   M(get_IsPinchZoomEnabled, (BOOL*)) M(put_IsPinchZoomEnabled, (BOOL))
 #define NIB_WV2_SETTINGS6_METHODS(M) \
   M(get_IsSwipeNavigationEnabled, (BOOL*)) M(put_IsSwipeNavigationEnabled, (BOOL))
 
-#define NIB_WV2_RESOURCE_REQUESTED_ARGS_METHODS(M)          \
-  M(get_Request, (ICoreWebView2WebResourceRequest**))       \
-  M(get_Response, (ICoreWebView2WebResourceResponse**))     \
-  M(put_Response, (ICoreWebView2WebResourceResponse*))      \
-  M(GetDeferral, (ICoreWebView2Deferral**))                 \
+#define NIB_WV2_RESOURCE_REQUESTED_ARGS_METHODS(M)      \
+  M(get_Request, (ICoreWebView2WebResourceRequest**))   \
+  M(get_Response, (ICoreWebView2WebResourceResponse**)) \
+  M(put_Response, (ICoreWebView2WebResourceResponse*))  \
+  M(GetDeferral, (ICoreWebView2Deferral**))             \
   M(get_ResourceContext, (COREWEBVIEW2_WEB_RESOURCE_CONTEXT*))
 
-#define NIB_WV2_RESOURCE_REQUEST_METHODS(M)             \
-  M(get_Uri, (LPWSTR*))                                 \
-  M(put_Uri, (LPCWSTR))                                 \
-  M(get_Method, (LPWSTR*))                              \
-  M(put_Method, (LPCWSTR))                              \
-  M(get_Content, (IStream**))                           \
-  M(put_Content, (IStream*))                            \
+#define NIB_WV2_RESOURCE_REQUEST_METHODS(M) \
+  M(get_Uri, (LPWSTR*))                     \
+  M(put_Uri, (LPCWSTR))                     \
+  M(get_Method, (LPWSTR*))                  \
+  M(put_Method, (LPCWSTR))                  \
+  M(get_Content, (IStream**))               \
+  M(put_Content, (IStream*))                \
   M(get_Headers, (ICoreWebView2HttpRequestHeaders**))
 
-#define NIB_WV2_RESOURCE_RESPONSE_METHODS(M)            \
-  M(get_Content, (IStream**))                           \
-  M(put_Content, (IStream*))                            \
-  M(get_Headers, (ICoreWebView2HttpResponseHeaders**))  \
-  M(get_StatusCode, (int*))                             \
-  M(put_StatusCode, (int))                              \
-  M(get_ReasonPhrase, (LPWSTR*))                        \
+#define NIB_WV2_RESOURCE_RESPONSE_METHODS(M)           \
+  M(get_Content, (IStream**))                          \
+  M(put_Content, (IStream*))                           \
+  M(get_Headers, (ICoreWebView2HttpResponseHeaders**)) \
+  M(get_StatusCode, (int*))                            \
+  M(put_StatusCode, (int))                             \
+  M(get_ReasonPhrase, (LPWSTR*))                       \
   M(put_ReasonPhrase, (LPCWSTR))
 
-#define NIB_WV2_REQUEST_HEADERS_METHODS(M)                                   \
-  M(GetHeader, (LPCWSTR, LPWSTR*))                                           \
-  M(GetHeaders, (LPCWSTR, ICoreWebView2HttpHeadersCollectionIterator**))     \
-  M(Contains, (LPCWSTR, BOOL*))                                              \
-  M(SetHeader, (LPCWSTR, LPCWSTR))                                           \
-  M(RemoveHeader, (LPCWSTR))                                                 \
+#define NIB_WV2_REQUEST_HEADERS_METHODS(M)                               \
+  M(GetHeader, (LPCWSTR, LPWSTR*))                                       \
+  M(GetHeaders, (LPCWSTR, ICoreWebView2HttpHeadersCollectionIterator**)) \
+  M(Contains, (LPCWSTR, BOOL*))                                          \
+  M(SetHeader, (LPCWSTR, LPCWSTR))                                       \
+  M(RemoveHeader, (LPCWSTR))                                             \
   M(GetIterator, (ICoreWebView2HttpHeadersCollectionIterator**))
 
-#define NIB_WV2_NEW_WINDOW_ARGS_METHODS(M)            \
-  M(get_Uri, (LPWSTR*))                               \
-  M(put_NewWindow, (ICoreWebView2*))                  \
-  M(get_NewWindow, (ICoreWebView2**))                 \
-  M(put_Handled, (BOOL))                              \
-  M(get_Handled, (BOOL*))                             \
-  M(get_IsUserInitiated, (BOOL*))                     \
-  M(GetDeferral, (ICoreWebView2Deferral**))           \
+#define NIB_WV2_NEW_WINDOW_ARGS_METHODS(M)  \
+  M(get_Uri, (LPWSTR*))                     \
+  M(put_NewWindow, (ICoreWebView2*))        \
+  M(get_NewWindow, (ICoreWebView2**))       \
+  M(put_Handled, (BOOL))                    \
+  M(get_Handled, (BOOL*))                   \
+  M(get_IsUserInitiated, (BOOL*))           \
+  M(GetDeferral, (ICoreWebView2Deferral**)) \
   M(get_WindowFeatures, (ICoreWebView2WindowFeatures**))
 
 // Every interface: its name, its id, the interface it extends, and its own methods.
-#define NIB_WV2_INTERFACES(I)                                                                 \
-  I(ICoreWebView2Environment, "b96d755e-0319-4e92-a296-23436f46a1fc", IUnknown,              \
-    NIB_WV2_ENVIRONMENT_METHODS)                                                              \
-  I(ICoreWebView2EnvironmentOptions, "2fde08a8-1e9a-4766-8c05-95a9ceb9d1c5", IUnknown,       \
-    NIB_WV2_ENVIRONMENT_OPTIONS_METHODS)                                                      \
-  I(ICoreWebView2Controller, "4d00c0d1-9434-4eb6-8078-8697a560334f", IUnknown,               \
-    NIB_WV2_CONTROLLER_METHODS)                                                               \
-  I(ICoreWebView2Controller2, "c979903e-d4ca-4228-92eb-47ee3fa96eab", ICoreWebView2Controller, \
-    NIB_WV2_CONTROLLER2_METHODS)                                                              \
-  I(ICoreWebView2, "76eceacb-0462-4d94-ac83-423a6793775e", IUnknown, NIB_WV2_CORE_METHODS)   \
-  I(ICoreWebView2Settings, "e562e4f0-d7fa-43ac-8d71-c05150499f00", IUnknown,                 \
-    NIB_WV2_SETTINGS_METHODS)                                                                 \
-  I(ICoreWebView2Settings2, "ee9a0f68-f46c-4e32-ac23-ef8cac224d2a", ICoreWebView2Settings,   \
-    NIB_WV2_SETTINGS2_METHODS)                                                                \
-  I(ICoreWebView2Settings3, "fdb5ab74-af33-4854-84f0-0a631deb5eba", ICoreWebView2Settings2,  \
-    NIB_WV2_SETTINGS3_METHODS)                                                                \
-  I(ICoreWebView2Settings4, "cb56846c-4168-4d53-b04f-03b6d6796ff2", ICoreWebView2Settings3,  \
-    NIB_WV2_SETTINGS4_METHODS)                                                                \
-  I(ICoreWebView2Settings5, "183e7052-1d03-43a0-ab99-98e043b66b39", ICoreWebView2Settings4,  \
-    NIB_WV2_SETTINGS5_METHODS)                                                                \
-  I(ICoreWebView2Settings6, "11cb3acd-9bc8-43b8-83bf-f40753714f87", ICoreWebView2Settings5,  \
-    NIB_WV2_SETTINGS6_METHODS)                                                                \
-  I(ICoreWebView2WebResourceRequestedEventArgs, "453e667f-12c7-49d4-be6d-ddbe7956f57a",      \
-    IUnknown, NIB_WV2_RESOURCE_REQUESTED_ARGS_METHODS)                                        \
-  I(ICoreWebView2WebResourceRequest, "97055cd4-512c-4264-8b5f-e3f446cea6a5", IUnknown,       \
-    NIB_WV2_RESOURCE_REQUEST_METHODS)                                                         \
-  I(ICoreWebView2WebResourceResponse, "aafcc94f-fa27-48fd-97df-830ef75aaec9", IUnknown,      \
-    NIB_WV2_RESOURCE_RESPONSE_METHODS)                                                        \
-  I(ICoreWebView2HttpRequestHeaders, "e86cac0e-5523-465c-b536-8fb9fc8c8c60", IUnknown,       \
-    NIB_WV2_REQUEST_HEADERS_METHODS)                                                          \
-  I(ICoreWebView2NewWindowRequestedEventArgs, "34acb11c-fc37-4418-9132-f9c21d1eafb9",        \
-    IUnknown, NIB_WV2_NEW_WINDOW_ARGS_METHODS)
+#define NIB_WV2_INTERFACES(I)                                                                     \
+  I(ICoreWebView2Environment, "b96d755e-0319-4e92-a296-23436f46a1fc", IUnknown,                   \
+    NIB_WV2_ENVIRONMENT_METHODS)                                                                  \
+  I(ICoreWebView2EnvironmentOptions, "2fde08a8-1e9a-4766-8c05-95a9ceb9d1c5", IUnknown,            \
+    NIB_WV2_ENVIRONMENT_OPTIONS_METHODS)                                                          \
+  I(ICoreWebView2Controller, "4d00c0d1-9434-4eb6-8078-8697a560334f", IUnknown,                    \
+    NIB_WV2_CONTROLLER_METHODS)                                                                   \
+  I(ICoreWebView2Controller2, "c979903e-d4ca-4228-92eb-47ee3fa96eab", ICoreWebView2Controller,    \
+    NIB_WV2_CONTROLLER2_METHODS)                                                                  \
+  I(ICoreWebView2, "76eceacb-0462-4d94-ac83-423a6793775e", IUnknown, NIB_WV2_CORE_METHODS)        \
+  I(ICoreWebView2Settings, "e562e4f0-d7fa-43ac-8d71-c05150499f00", IUnknown,                      \
+    NIB_WV2_SETTINGS_METHODS)                                                                     \
+  I(ICoreWebView2Settings2, "ee9a0f68-f46c-4e32-ac23-ef8cac224d2a", ICoreWebView2Settings,        \
+    NIB_WV2_SETTINGS2_METHODS)                                                                    \
+  I(ICoreWebView2Settings3, "fdb5ab74-af33-4854-84f0-0a631deb5eba", ICoreWebView2Settings2,       \
+    NIB_WV2_SETTINGS3_METHODS)                                                                    \
+  I(ICoreWebView2Settings4, "cb56846c-4168-4d53-b04f-03b6d6796ff2", ICoreWebView2Settings3,       \
+    NIB_WV2_SETTINGS4_METHODS)                                                                    \
+  I(ICoreWebView2Settings5, "183e7052-1d03-43a0-ab99-98e043b66b39", ICoreWebView2Settings4,       \
+    NIB_WV2_SETTINGS5_METHODS)                                                                    \
+  I(ICoreWebView2Settings6, "11cb3acd-9bc8-43b8-83bf-f40753714f87", ICoreWebView2Settings5,       \
+    NIB_WV2_SETTINGS6_METHODS)                                                                    \
+  I(ICoreWebView2WebResourceRequestedEventArgs, "453e667f-12c7-49d4-be6d-ddbe7956f57a", IUnknown, \
+    NIB_WV2_RESOURCE_REQUESTED_ARGS_METHODS)                                                      \
+  I(ICoreWebView2WebResourceRequest, "97055cd4-512c-4264-8b5f-e3f446cea6a5", IUnknown,            \
+    NIB_WV2_RESOURCE_REQUEST_METHODS)                                                             \
+  I(ICoreWebView2WebResourceResponse, "aafcc94f-fa27-48fd-97df-830ef75aaec9", IUnknown,           \
+    NIB_WV2_RESOURCE_RESPONSE_METHODS)                                                            \
+  I(ICoreWebView2HttpRequestHeaders, "e86cac0e-5523-465c-b536-8fb9fc8c8c60", IUnknown,            \
+    NIB_WV2_REQUEST_HEADERS_METHODS)                                                              \
+  I(ICoreWebView2NewWindowRequestedEventArgs, "34acb11c-fc37-4418-9132-f9c21d1eafb9", IUnknown,   \
+    NIB_WV2_NEW_WINDOW_ARGS_METHODS)
 
 // COM interfaces have no virtual destructor: objects end through Release, and a destructor would
 // take a vtable slot of its own.
@@ -342,10 +341,10 @@ struct ICoreWebView2WebResourceResponse;
 
 #define NIB_WV2_PURE_METHOD(name, parameters) virtual HRESULT STDMETHODCALLTYPE name parameters = 0;
 
-#define NIB_WV2_DECLARE_HANDLER(name, id, parameters)                  \
-  struct name : IUnknown {                                             \
-    static constexpr GUID iid = guid(id);                              \
-    virtual HRESULT STDMETHODCALLTYPE Invoke parameters = 0;           \
+#define NIB_WV2_DECLARE_HANDLER(name, id, parameters)        \
+  struct name : IUnknown {                                   \
+    static constexpr GUID iid = guid(id);                    \
+    virtual HRESULT STDMETHODCALLTYPE Invoke parameters = 0; \
   };
 NIB_WV2_HANDLERS(NIB_WV2_DECLARE_HANDLER)
 #undef NIB_WV2_DECLARE_HANDLER

@@ -46,9 +46,8 @@ using StatePointer = std::weak_ptr<Webview2Webview::State>;
 
 template <typename Handler, typename... Arguments, typename Function>
 ComPtr<Handler> handler(Function function) {
-  return ComPtr<Handler>::adopt(
-      new FunctionHandler<Handler, Arguments...>(std::function<HRESULT(Arguments...)>(
-          std::move(function))));
+  return ComPtr<Handler>::adopt(new FunctionHandler<Handler, Arguments...>(
+      std::function<HRESULT(Arguments...)>(std::move(function))));
 }
 
 RECT client_area(HWND window) {
@@ -69,8 +68,8 @@ HRESULT create_environment(const Webview2Runtime& runtime, const std::filesystem
     // No runtime folder: the loader finds the runtime and honours its environment variables.
     return create(nullptr, folder.c_str(), options, done);
   }
-  HMODULE engine = LoadLibraryExW(runtime.engine_library().c_str(), nullptr,
-                                  LOAD_WITH_ALTERED_SEARCH_PATH);
+  HMODULE engine =
+      LoadLibraryExW(runtime.engine_library().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (engine == nullptr) {
     return HRESULT_FROM_WIN32(GetLastError());
   }
@@ -111,12 +110,11 @@ void listen(const std::shared_ptr<Webview2Webview::State>& state) {
           [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
             auto held = weak.lock();
             ComPtr<ICoreWebView2WebResourceRequest> request;
-            if (!held || args == nullptr || FAILED(args->get_Request(request.put())) ||
-                !request) {
+            if (!held || args == nullptr || FAILED(args->get_Request(request.put())) || !request) {
               return S_OK;
             }
-            if (auto response = answer_web_resource(*held->environment.get(), *request.get(), *held->host,
-                                                    held->label)) {
+            if (auto response = answer_web_resource(*held->environment.get(), *request.get(),
+                                                    *held->host, held->label)) {
               args->put_Response(response.get());
             }
             return S_OK;
@@ -175,23 +173,21 @@ void add_page_scripts(const std::shared_ptr<Webview2Webview::State>& state) {
   const StatePointer weak = state;
   for (const std::wstring& script : state->page_scripts) {
     const HRESULT result = state->webview->AddScriptToExecuteOnDocumentCreated(
-        script.c_str(),
-        handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT,
-                LPCWSTR>([weak](HRESULT added, LPCWSTR) {
-          auto held = weak.lock();
-          if (!held) {
-            return S_OK;
-          }
-          if (FAILED(added)) {
-            held->fail("could not add a page script", added);
-            return S_OK;
-          }
-          if (--held->scripts_pending == 0) {
-            navigate_to_start(*held);
-          }
-          return S_OK;
-        })
-            .get());
+        script.c_str(), handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+                                HRESULT, LPCWSTR>([weak](HRESULT added, LPCWSTR) {
+                          auto held = weak.lock();
+                          if (!held) {
+                            return S_OK;
+                          }
+                          if (FAILED(added)) {
+                            held->fail("could not add a page script", added);
+                            return S_OK;
+                          }
+                          if (--held->scripts_pending == 0) {
+                            navigate_to_start(*held);
+                          }
+                          return S_OK;
+                        }).get());
     if (FAILED(result)) {
       state->fail("could not add a page script", result);
       return;
@@ -208,9 +204,9 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   }
   // The start page's colour until the page paints, so no white flash shows.
   if (auto coloured = state->controller.as<ICoreWebView2Controller2>()) {
-    coloured->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{
-        state->background.alpha, state->background.red, state->background.green,
-        state->background.blue});
+    coloured->put_DefaultBackgroundColor(
+        COREWEBVIEW2_COLOR{state->background.alpha, state->background.red, state->background.green,
+                           state->background.blue});
   }
   apply_settings(*state);
   controller->put_Bounds(client_area(state->window));
@@ -224,22 +220,21 @@ void on_environment(const std::shared_ptr<Webview2Webview::State>& state,
   state->environment = ComPtr<ICoreWebView2Environment>::share(environment);
   const StatePointer weak = state;
   const HRESULT result = environment->CreateCoreWebView2Controller(
-      state->window,
-      handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-              ICoreWebView2Controller*>([weak](HRESULT created,
-                                               ICoreWebView2Controller* controller) {
-        auto held = weak.lock();
-        if (!held) {
-          return S_OK;
-        }
-        if (FAILED(created) || controller == nullptr) {
-          held->fail("could not create the web view", FAILED(created) ? created : E_POINTER);
-          return S_OK;
-        }
-        on_controller(held, controller);
-        return S_OK;
-      })
-          .get());
+      state->window, handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
+                             ICoreWebView2Controller*>([weak](HRESULT created,
+                                                              ICoreWebView2Controller* controller) {
+                       auto held = weak.lock();
+                       if (!held) {
+                         return S_OK;
+                       }
+                       if (FAILED(created) || controller == nullptr) {
+                         held->fail("could not create the web view",
+                                    FAILED(created) ? created : E_POINTER);
+                         return S_OK;
+                       }
+                       on_controller(held, controller);
+                       return S_OK;
+                     }).get());
   if (FAILED(result)) {
     state->fail("could not create the web view", result);
   }
@@ -282,8 +277,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
         }
         on_environment(held, environment);
         return S_OK;
-      })
-          .get());
+      }).get());
   if (FAILED(result)) {
     state->fail("could not create the WebView2 environment", result);
   }

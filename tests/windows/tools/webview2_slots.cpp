@@ -46,8 +46,8 @@ int main() {
     methods(PRINT_METHOD)                        \
   }
   NIB_WV2_INTERFACES(PRINT_INTERFACE)
-#define PRINT_HANDLER(name, id, parameters)   \
-  print_iid(#name, name::iid);                \
+#define PRINT_HANDLER(name, id, parameters) \
+  print_iid(#name, name::iid);              \
   std::printf("slot %s Invoke %u\n", #name, slot_of(&name::Invoke));
   NIB_WV2_HANDLERS(PRINT_HANDLER)
   return 0;

@@ -1,0 +1,476 @@
+// A stand-in for Microsoft's WebView2Loader.dll and the engine behind it, for tests under Wine
+// only (never shipped). It exports the loader's functions with their real signatures and
+// implements just enough of the environment, controller, web view and settings, with the
+// project's own declarations, for quillmere.exe to go through its whole start-up. It records
+// every call the program makes to the file QM_STAND_IN_RECORD names, and plays the engine's
+// part: it requests the start address through the program's request handler, reports the
+// navigation completed, then sends command-channel calls from a local and a remote origin,
+// asks for two new windows (an https and a javascript: address) and finally closes the window.
+//
+// QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
+// unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
+// unset; "none": no runtime installed).
+
+#include <windows.h>
+// objbase.h and shlwapi.h need windows.h first.
+#include <objbase.h>
+#include <shlwapi.h>
+
+#include <cstring>
+#include <cwchar>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/windows/stand_in_engine/com_base.h"
+#include "tests/windows/stand_in_engine/recorder.h"
+
+namespace stand_in {
+namespace {
+
+constexpr const wchar_t* kLocalOrigin = L"http://nib.localhost";
+constexpr const wchar_t* kRemoteOrigin = L"http://127.0.0.1:47631";
+constexpr const wchar_t* kCallAddress = L"http://nib-ipc.localhost/plugin%3Aapp%7Cversion";
+
+std::wstring environment_text(const wchar_t* name, const wchar_t* fallback) {
+  wchar_t value[256] = {};
+  const DWORD length = GetEnvironmentVariableW(name, value, 256);
+  return length == 0 || length >= 256 ? std::wstring(fallback) : std::wstring(value);
+}
+
+LPWSTR co_task_copy(const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+  std::memcpy(copy, text.c_str(), bytes);
+  return copy;
+}
+
+// Work queued on the program's own event loop, as the engine's callbacks arrive there.
+std::map<UINT_PTR, std::function<void()>>& timers() {
+  static std::map<UINT_PTR, std::function<void()>> pending;
+  return pending;
+}
+
+void CALLBACK run_timer(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  auto found = timers().find(id);
+  if (found == timers().end()) return;
+  auto work = std::move(found->second);
+  timers().erase(found);
+  work();
+}
+
+void later(UINT milliseconds, std::function<void()> work) {
+  timers()[SetTimer(nullptr, 0, milliseconds, run_timer)] = std::move(work);
+}
+
+std::string read_stream(IStream* stream) {
+  std::string bytes;
+  if (stream == nullptr) return bytes;
+  LARGE_INTEGER start{};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  char chunk[4096];
+  ULONG read = 0;
+  while (SUCCEEDED(stream->Read(chunk, sizeof chunk, &read)) && read > 0) bytes.append(chunk, read);
+  return bytes;
+}
+
+class Settings final : public Com<SettingsBase> {
+ public:
+  Settings()
+      : Com({ICoreWebView2Settings::iid, ICoreWebView2Settings2::iid, ICoreWebView2Settings3::iid,
+             ICoreWebView2Settings4::iid, ICoreWebView2Settings5::iid,
+             ICoreWebView2Settings6::iid}) {}
+#define STAND_IN_RECORDED_SETTING(name)                            \
+  HRESULT STDMETHODCALLTYPE name(BOOL value) override {            \
+    record("setting", std::string(#name) + (value ? "=1" : "=0")); \
+    return S_OK;                                                   \
+  }
+  STAND_IN_RECORDED_SETTING(put_IsScriptEnabled)
+  STAND_IN_RECORDED_SETTING(put_AreDevToolsEnabled)
+  STAND_IN_RECORDED_SETTING(put_IsStatusBarEnabled)
+  STAND_IN_RECORDED_SETTING(put_IsZoomControlEnabled)
+  STAND_IN_RECORDED_SETTING(put_IsSwipeNavigationEnabled)
+  STAND_IN_RECORDED_SETTING(put_AreDefaultScriptDialogsEnabled)
+  STAND_IN_RECORDED_SETTING(put_AreDefaultContextMenusEnabled)
+  STAND_IN_RECORDED_SETTING(put_AreBrowserAcceleratorKeysEnabled)
+#undef STAND_IN_RECORDED_SETTING
+};
+
+class Headers final : public Com<HeadersBase> {
+ public:
+  explicit Headers(std::map<std::wstring, std::wstring> headers)
+      : Com({ICoreWebView2HttpRequestHeaders::iid}), headers_(std::move(headers)) {}
+  HRESULT STDMETHODCALLTYPE GetHeader(LPCWSTR name, LPWSTR* value) override {
+    *value = nullptr;
+    auto found = headers_.find(name);
+    if (found == headers_.end()) return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+    *value = co_task_copy(found->second);
+    return S_OK;
+  }
+
+ private:
+  std::map<std::wstring, std::wstring> headers_;
+};
+
+class Request final : public Com<RequestBase> {
+ public:
+  Request(std::wstring uri, std::wstring method, std::map<std::wstring, std::wstring> headers,
+          std::string body)
+      : Com({ICoreWebView2WebResourceRequest::iid}),
+        uri_(std::move(uri)),
+        method_(std::move(method)),
+        headers_(std::move(headers)),
+        body_(std::move(body)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    *uri = co_task_copy(uri_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* method) override {
+    *method = co_task_copy(method_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Content(IStream** content) override {
+    *content = body_.empty() ? nullptr
+                             : SHCreateMemStream(reinterpret_cast<const BYTE*>(body_.data()),
+                                                 static_cast<UINT>(body_.size()));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Headers(ICoreWebView2HttpRequestHeaders** headers) override {
+    *headers = new Headers(headers_);
+    return S_OK;
+  }
+
+ private:
+  std::wstring uri_;
+  std::wstring method_;
+  std::map<std::wstring, std::wstring> headers_;
+  std::string body_;
+};
+
+class Response final : public Com<ResponseBase> {
+ public:
+  Response(IStream* content, int status, std::wstring reason, std::wstring headers)
+      : Com({ICoreWebView2WebResourceResponse::iid}),
+        body_(read_stream(content)),
+        status_(status),
+        reason_(std::move(reason)),
+        headers_(std::move(headers)) {}
+  const std::string& body() const { return body_; }
+  int status() const { return status_; }
+  const std::wstring& reason() const { return reason_; }
+  const std::wstring& headers() const { return headers_; }
+
+ private:
+  std::string body_;
+  int status_;
+  std::wstring reason_;
+  std::wstring headers_;
+};
+
+class RequestedArgs final : public Com<RequestedArgsBase> {
+ public:
+  explicit RequestedArgs(Request* request)
+      : Com({ICoreWebView2WebResourceRequestedEventArgs::iid}), request_(request) {}
+  ~RequestedArgs() override {
+    request_->Release();
+    if (response_ != nullptr) response_->Release();
+  }
+  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) override {
+    request_->AddRef();
+    *request = request_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) override {
+    response->AddRef();
+    if (response_ != nullptr) response_->Release();
+    response_ = static_cast<Response*>(response);
+    return S_OK;
+  }
+  Response* response() const { return response_; }
+
+ private:
+  Request* request_;
+  Response* response_ = nullptr;
+};
+
+class NewWindowArgs final : public Com<NewWindowArgsBase> {
+ public:
+  explicit NewWindowArgs(std::wstring uri)
+      : Com({ICoreWebView2NewWindowRequestedEventArgs::iid}), uri_(std::move(uri)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
+    *uri = co_task_copy(uri_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+    handled_ = handled != FALSE;
+    return S_OK;
+  }
+  bool handled() const { return handled_; }
+
+ private:
+  std::wstring uri_;
+  bool handled_ = false;
+};
+
+class Environment;
+
+class Webview final : public Com<WebviewBase> {
+ public:
+  Webview(Environment* environment, HWND parent)
+      : Com({ICoreWebView2::iid}), environment_(environment), parent_(parent) {}
+  ~Webview() override {
+    settings_->Release();
+    for (auto* handler : resource_handlers_) handler->Release();
+    for (auto* handler : completed_handlers_) handler->Release();
+    for (auto* handler : new_window_handlers_) handler->Release();
+  }
+
+  HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
+    settings_->AddRef();
+    *settings = settings_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
+                           EventRegistrationToken* token) override {
+    handler->AddRef();
+    resource_handlers_.push_back(handler);
+    token->value = static_cast<std::int64_t>(resource_handlers_.size());
+    record("add_WebResourceRequested");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE
+  AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override {
+    filters_.emplace_back(uri);
+    record("filter", narrow(uri) + " context=" + std::to_string(static_cast<int>(context)));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
+                          EventRegistrationToken* token) override {
+    handler->AddRef();
+    completed_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
+                         EventRegistrationToken* token) override {
+    handler->AddRef();
+    new_window_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
+      LPCWSTR script,
+      ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
+    const std::string text = narrow(script);
+    record("add-script", text.substr(0, 200));
+    handler->AddRef();
+    later(5, [handler] {
+      handler->Invoke(S_OK, L"script-id");
+      handler->Release();
+    });
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE
+  ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
+    record("execute-script", narrow(script));
+    if (handler != nullptr) handler->Invoke(S_OK, L"null");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
+
+  // Asks the program's request handlers, as the engine would for a request the filters match.
+  Response* request(const std::wstring& uri, const std::wstring& method,
+                    std::map<std::wstring, std::wstring> headers, std::string body,
+                    RequestedArgs** keep) {
+    bool matched = false;
+    for (const std::wstring& filter : filters_) {
+      const std::wstring prefix = filter.substr(0, filter.find(L'*'));
+      matched = matched || uri.rfind(prefix, 0) == 0;
+    }
+    if (!matched) return nullptr;
+    auto* args = new RequestedArgs(new Request(uri, method, std::move(headers), std::move(body)));
+    for (auto* handler : resource_handlers_) handler->Invoke(this, args);
+    *keep = args;
+    return args->response();
+  }
+
+  void complete_navigation() {
+    record("navigation-completed");
+    for (auto* handler : completed_handlers_) handler->Invoke(this, nullptr);
+  }
+
+  void ask_for_window(const std::wstring& uri) {
+    auto* args = new NewWindowArgs(uri);
+    for (auto* handler : new_window_handlers_) handler->Invoke(this, args);
+    record("new-window", narrow(uri.c_str()) + (args->handled() ? " handled" : " not handled"));
+    args->Release();
+  }
+
+  HWND parent() const { return parent_; }
+
+ private:
+  Environment* environment_;
+  HWND parent_;
+  Settings* settings_ = new Settings();
+  std::vector<std::wstring> filters_;
+  std::vector<ICoreWebView2WebResourceRequestedEventHandler*> resource_handlers_;
+  std::vector<ICoreWebView2NavigationCompletedEventHandler*> completed_handlers_;
+  std::vector<ICoreWebView2NewWindowRequestedEventHandler*> new_window_handlers_;
+};
+
+class Controller final : public Com<ControllerBase> {
+ public:
+  explicit Controller(Webview* webview)
+      : Com({ICoreWebView2Controller::iid, ICoreWebView2Controller2::iid}), webview_(webview) {}
+  ~Controller() override { webview_->Release(); }
+  HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webview) override {
+    webview_->AddRef();
+    *webview = webview_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Bounds(RECT bounds) override {
+    record("bounds", std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," +
+                         std::to_string(bounds.right) + "," + std::to_string(bounds.bottom));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL visible) override {
+    record("visible", visible ? "1" : "0");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) override {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x", color.R, color.G, color.B, color.A);
+    record("background", text);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Close() override {
+    record("controller-closed");
+    return S_OK;
+  }
+
+ private:
+  Webview* webview_;
+};
+
+class Environment final : public Com<EnvironmentBase> {
+ public:
+  Environment() : Com({ICoreWebView2Environment::iid}) {}
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+    RECT client{};
+    GetClientRect(parent, &client);
+    record("create-controller",
+           "client=" + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+    handler->AddRef();
+    later(5, [this, parent, handler] {
+      auto* controller = new Controller(new Webview(this, parent));
+      handler->Invoke(S_OK, controller);
+      handler->Release();
+      controller->Release();
+    });
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
+                            ICoreWebView2WebResourceResponse** response) override {
+    *response = new Response(content, status, reason != nullptr ? reason : L"",
+                             headers != nullptr ? headers : L"");
+    return S_OK;
+  }
+};
+
+void record_response(const char* what, Response* response) {
+  if (response == nullptr) {
+    record(what, "no response");
+    return;
+  }
+  record(what, std::to_string(response->status()) + " " + narrow(response->reason().c_str()) +
+                   "\n" + narrow(response->headers().c_str()) + "\n\n" + response->body());
+}
+
+// What the engine does once the program navigates to the start page.
+void play_start_up(Webview* webview, std::wstring start) {
+  webview->AddRef();
+  later(20, [webview, start] {
+    RequestedArgs* args = nullptr;
+    record_response("served", webview->request(start, L"GET", {}, {}, &args));
+    if (args != nullptr) args->Release();
+    webview->complete_navigation();
+    later(20, [webview] {
+      struct Call {
+        const char* what;
+        const wchar_t* method;
+        const wchar_t* origin;
+      };
+      for (const Call& call :
+           {Call{"call-local", L"POST", kLocalOrigin}, Call{"call-remote", L"POST", kRemoteOrigin},
+            Call{"call-navigation", L"GET", nullptr}}) {
+        std::map<std::wstring, std::wstring> headers;
+        if (call.origin != nullptr) headers[L"Origin"] = call.origin;
+        RequestedArgs* args = nullptr;
+        record_response(call.what, webview->request(kCallAddress, call.method, headers,
+                                                    call.origin ? "{}" : "", &args));
+        if (args != nullptr) args->Release();
+      }
+      webview->ask_for_window(L"https://example.com/path?from=window.open");
+      webview->ask_for_window(L"javascript:alert(document.cookie)");
+      const std::wstring linger = environment_text(L"QM_STAND_IN_CLOSE_AFTER_MS", L"300");
+      later(static_cast<UINT>(std::wcstoul(linger.c_str(), nullptr, 10)), [webview] {
+        record("close-sent");
+        PostMessageW(webview->parent(), WM_CLOSE, 0, 0);
+        webview->Release();
+      });
+    });
+  });
+}
+
+HRESULT Webview::Navigate(LPCWSTR uri) {
+  record("navigate", narrow(uri));
+  play_start_up(this, uri);
+  return S_OK;
+}
+
+}  // namespace
+}  // namespace stand_in
+
+using namespace stand_in;
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
+    GetAvailableCoreWebView2BrowserVersionString(PCWSTR /*browser_folder*/, LPWSTR* version) {
+  *version = nullptr;
+  const std::wstring text = environment_text(L"QM_STAND_IN_RUNTIME_VERSION", L"120.0.2210.91");
+  if (text == L"none") return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  *version = co_task_copy(text);
+  return S_OK;
+}
+
+extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    PCWSTR browser_folder, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  record("environment-browser-folder",
+         browser_folder == nullptr ? "(none)" : narrow(browser_folder));
+  record("environment-user-data-folder", narrow(user_data_folder));
+  LPWSTR text = nullptr;
+  if (options != nullptr && SUCCEEDED(options->get_AdditionalBrowserArguments(&text))) {
+    record("environment-browser-arguments", narrow(text));
+    CoTaskMemFree(text);
+  }
+  if (options != nullptr && SUCCEEDED(options->get_Language(&text))) {
+    record("environment-language", narrow(text));
+    CoTaskMemFree(text);
+  }
+  handler->AddRef();
+  later(5, [handler] {
+    auto* environment = new Environment();
+    handler->Invoke(S_OK, environment);
+    handler->Release();
+    environment->Release();
+  });
+  return S_OK;
+}
