@@ -118,11 +118,14 @@ class ProgramTest(unittest.TestCase):
         self.assertTrue(os.path.isdir(self.data_folder))
 
     def test_start_up_failure_paths_end_in_101_with_their_messages(self):
+        self.add_stand_in_loader()  # the window exists, so the hook runs
         cases = {
             "thread": "unable to create thread with 8MiB stack: ",
             "context": "thread 'app-context' failed: failure forced by the test seam at context\n"
                        "the generated application context failed during its creation\n",
             "build": "error while running the application: ",
+            "window": "Failed to setup app: failure forced by the test seam at window\n",
+            "hook": "Failed to setup app: failure forced by the test seam at hook\n",
         }
         for point, expected in cases.items():
             with self.subTest(point=point):

@@ -165,6 +165,18 @@ class WebviewTest(unittest.TestCase):
         [navigation] = self.details("call-navigation")
         self.assertTrue(navigation.startswith("400"), navigation)
 
+    def test_window_queries_answer_from_the_system(self):
+        def answer(query):
+            [reply] = self.details("window-" + query)
+            self.assertTrue(reply.startswith("200 OK"), reply)
+            return reply.rsplit("\\n\\n", 1)[1]
+        self.assertEqual(answer("title"), '"quillmere"')
+        self.assertEqual(answer("inner_size"), '{"height":800,"width":1200}')
+        self.assertEqual(answer("scale_factor"), "1.0")
+        self.assertEqual(answer("theme"), '"light"')
+        self.assertEqual(answer("is_decorated"), "true")
+        self.assertEqual(answer("is_resizable"), "true")
+
     def test_new_windows_go_to_the_system_or_nowhere(self):
         self.assertEqual(self.details("new-window"), [
             "https://example.com/path?from=window.open handled",

@@ -418,6 +418,16 @@ void play_start_up(Webview* webview, std::wstring start) {
                                                     call.origin ? "{}" : "", &args));
         if (args != nullptr) args->Release();
       }
+      // The window queries a local page may make, answered from the system's window.
+      for (const wchar_t* query :
+           {L"title", L"inner_size", L"scale_factor", L"theme", L"is_decorated", L"is_resizable"}) {
+        RequestedArgs* args = nullptr;
+        record_response(
+            ("window-" + narrow(query)).c_str(),
+            webview->request(std::wstring(L"http://nib-ipc.localhost/plugin%3Awindow%7C") + query,
+                             L"POST", {{L"Origin", kLocalOrigin}}, "{}", &args));
+        if (args != nullptr) args->Release();
+      }
       webview->ask_for_window(L"https://example.com/path?from=window.open");
       webview->ask_for_window(L"javascript:alert(document.cookie)");
       const std::wstring linger = environment_text(L"QM_STAND_IN_CLOSE_AFTER_MS", L"300");
