@@ -21,6 +21,7 @@ DIALOG_LINES = [
     "",
 ]
 RUNTIME_MISSING = "Failed to setup app: the WebView2 runtime is not available to this user\n"
+PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 STABLE_CLIENT_STATE = (r"HKLM\SOFTWARE\Microsoft\EdgeUpdate\ClientState"
                        r"\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}")
 
@@ -87,6 +88,17 @@ class ProgramTest(unittest.TestCase):
         program = self.start()  # the stand-in engine closes the window once it is done
         self.assertEqual(program.wait(), 0, program.stderr())
         self.assertTrue(os.path.isdir(self.data_folder))
+
+    def test_dark_apps_get_the_start_pages_dark_colour(self):
+        self.add_stand_in_loader()
+        wine.run("reg", ["add", PERSONALIZE, "/v", "AppsUseLightTheme", "/t", "REG_DWORD",
+                         "/d", "0", "/f"])
+        self.addCleanup(wine.run, "reg", ["delete", PERSONALIZE, "/v", "AppsUseLightTheme", "/f"])
+        record = os.path.join(self.folder, "record.txt")
+        program = self.start({"QM_STAND_IN_RECORD": "Z:" + record.replace("/", "\\")})
+        self.assertEqual(program.wait(), 0, program.stderr())
+        with open(record, encoding="utf-8") as f:
+            self.assertIn("background\t2f2f2fff\n", f.read())
 
     def test_a_file_in_place_of_the_data_folder_ends_in_101(self):
         self.add_stand_in_loader()
