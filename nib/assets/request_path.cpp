@@ -1,6 +1,7 @@
 #include "nib/assets/request_path.h"
 
-#include "nib/assets/utf8_repair.h"
+#include "nib/text/percent_decode.h"
+#include "nib/text/utf8.h"
 
 namespace nib {
 namespace {
@@ -23,13 +24,6 @@ std::size_t scheme_length(std::string_view uri) {
   return 0;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string_view request_address_path(std::string_view request_uri) {
@@ -41,24 +35,6 @@ std::string_view request_address_path(std::string_view request_uri) {
     rest.remove_prefix(path_start == std::string_view::npos ? rest.size() : path_start);
   }
   return rest;
-}
-
-std::string percent_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_value(text[i + 1]);
-      const int low = hex_value(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
 }
 
 std::string request_path(std::string_view address_path) {

@@ -10,9 +10,6 @@ namespace nib {
 // first "?" or "#" dropped.
 std::string_view request_address_path(std::string_view request_uri);
 
-// "%" followed by two hexadecimal digits (either case) becomes that byte; any other "%" stays.
-std::string percent_decode(std::string_view text);
-
 // The request path p of an address path: one trailing "/" dropped, percent-decoded, read as
 // UTF-8 with invalid sequences replaced, then "index.html" when empty, else without one leading
 // "/".

@@ -8,7 +8,7 @@
 #include "nib/assets/content_types.h"
 #include "nib/assets/request_path.h"
 #include "nib/assets/serving_texts.h"
-#include "nib/assets/utf8_repair.h"
+#include "nib/text/utf8.h"
 
 namespace nib {
 namespace {

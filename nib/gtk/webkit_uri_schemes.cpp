@@ -10,6 +10,7 @@
 
 #include "nib/gtk/gobject_ref.h"
 #include "nib/gtk/webkit_webview.h"
+#include "nib/shell/call_body.h"
 #include "nib/shell/channel_call.h"
 #include "nib/shell/private_origin.h"
 
@@ -51,20 +52,16 @@ void serve_private_asset(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(body);
 }
 
-// Reads at most `limit` bytes of the request body.
-std::string read_body(WebKitURISchemeRequest* request, std::size_t limit) {
+// The request body as far as the channel reads it: what arrived, at most one byte past the limit.
+std::string read_body(WebKitURISchemeRequest* request) {
   auto stream = GObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
-  std::string body;
   if (!stream) {
-    return body;
+    return {};
   }
-  body.resize(limit);
-  gsize read = 0;
-  if (!g_input_stream_read_all(stream.get(), body.data(), limit, &read, nullptr, nullptr)) {
-    read = 0;
-  }
-  body.resize(read);
-  return body;
+  return read_call_body([&stream](char* buffer, std::size_t size) -> std::size_t {
+    const gssize got = g_input_stream_read(stream.get(), buffer, size, nullptr, nullptr);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  });
 }
 
 void answer_channel_call(WebKitURISchemeRequest* request, gpointer data) {
@@ -81,7 +78,7 @@ void answer_channel_call(WebKitURISchemeRequest* request, gpointer data) {
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   std::string payload;
   if (method != nullptr && std::string_view(method) == kChannelMethod) {
-    payload = read_body(request, kMaxCallPayloadBytes + 1);
+    payload = read_body(request);
   }
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   const std::string_view label = view != nullptr ? webview_label_of(view) : std::string_view();

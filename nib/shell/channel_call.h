@@ -23,8 +23,9 @@ inline constexpr std::string_view kChannelAddressPrefix = NIB_CHANNEL_ADDRESS_PR
 
 // Payloads above 1 MiB are refused unread. Arguments of every command this framework knows are
 // small (labels, addresses, paths); the limit keeps a page from making the host buffer and
-// parse arbitrarily large texts. A backend reads at most kMaxCallPayloadBytes + 1 bytes so the
-// channel can tell an oversized payload from one of exactly the limit.
+// parse arbitrarily large texts. A backend reads the body with read_call_body (call_body.h): at
+// most kMaxCallPayloadBytes + 1 bytes, so the channel can tell an oversized payload from one of
+// exactly the limit.
 inline constexpr std::size_t kMaxCallPayloadBytes = std::size_t{1024} * 1024;
 
 // One call as it arrived through the engine.

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "nib/acl/access_messages.h"
-#include "nib/assets/request_path.h"
 #include "nib/shell/call_origin.h"
 #include "nib/shell/texts.h"
-#include "nib/shell/utf8.h"
+#include "nib/text/percent_decode.h"
+#include "nib/text/utf8.h"
 
 namespace nib {
 namespace {
@@ -29,29 +29,31 @@ ChannelReply reply_from(const CommandResult& result) {
 }  // namespace
 
 ChannelReply CommandChannel::handle(const ChannelRequest& request) const {
-  if (!request.address.starts_with(kChannelAddressPrefix)) {
-    return error_reply(texts::channel_address_unknown(request.address));
+  // Admission comes before anything about the call is judged: a refused caller gets the one
+  // refusal text whatever else is wrong with its call, and learns nothing about its payload.
+  // An address off the channel or a key that is not UTF-8 names no granted command.
+  const bool on_channel = request.address.starts_with(kChannelAddressPrefix);
+  const std::string_view encoded_key =
+      on_channel ? request.address.substr(kChannelAddressPrefix.size()) : request.address;
+  std::string key = percent_decode(encoded_key);
+  const bool key_is_text = is_valid_utf8(key);
+  if (!key_is_text) {
+    key = encoded_key;  // the refusal names the key as the page wrote it
   }
-  const std::string key = percent_decode(request.address.substr(kChannelAddressPrefix.size()));
-  if (!is_valid_utf8(key)) {
-    return error_reply(texts::key_not_utf8());
-  }
-
   const auto caller = windows_.find_webview(request.webview_label);
   const auto origin = call_origin(request.origin);
-  if (!caller || !origin) {
+  if (!on_channel || !key_is_text || !caller || !origin) {
     return error_reply(acl::not_allowed_by_acl_text(key));
   }
-  if (request.payload.size() > kMaxCallPayloadBytes) {
-    return error_reply(texts::payload_too_large(kMaxCallPayloadBytes));
-  }
-
   const acl::Decision decision =
       authority_.resolve(key, caller->window_label, caller->webview_label, *origin);
   if (!decision.may_run()) {
     return error_reply(acl::not_allowed_by_acl_text(key));
   }
 
+  if (request.payload.size() > kMaxCallPayloadBytes) {
+    return error_reply(texts::payload_too_large(kMaxCallPayloadBytes));
+  }
   if (!is_valid_utf8(request.payload)) {
     return error_reply(texts::payload_not_utf8());
   }

@@ -6,7 +6,7 @@
 
 namespace nib {
 
-// Test builds (QM_TEST_SEAMS) let end-to-end tests reach paths a real start cannot show: force one
+// Test builds (NIB_TEST_SEAMS) let end-to-end tests reach paths a real start cannot show: force one
 // start-up failure path by naming it in an environment variable, or add one more page script
 // (after the services' own) to every page. Shipped builds contain no such code.
 #ifdef NIB_TEST_SEAMS

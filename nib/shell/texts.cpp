@@ -32,14 +32,6 @@ std::string payload_not_object(std::string_view json_type) {
   return concat({"invalid call: the payload must be a JSON object, not ", json_type});
 }
 
-std::string key_not_utf8() {
-  return "invalid call: the command key is not valid UTF-8";
-}
-
-std::string channel_address_unknown(std::string_view address) {
-  return concat({"invalid call: unknown channel address ", address});
-}
-
 std::string argument_missing(std::string_view key, std::string_view argument) {
   return concat({"invalid args for command ", key, ": missing required argument `", argument, "`"});
 }

@@ -14,8 +14,6 @@ std::string payload_too_large(std::size_t limit_bytes);
 std::string payload_not_utf8();
 std::string payload_malformed(std::string_view parser_message);
 std::string payload_not_object(std::string_view json_type);
-std::string key_not_utf8();
-std::string channel_address_unknown(std::string_view address);
 
 // Command channel: an argument of a known command is missing or has the wrong type.
 std::string argument_missing(std::string_view key, std::string_view argument);

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "nib/assets/utf8_repair.h"
+#include "nib/text/percent_decode.h"
+#include "nib/text/utf8.h"
 
 namespace {
 

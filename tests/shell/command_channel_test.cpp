@@ -84,7 +84,7 @@ TEST_F(CommandChannelTest, DecidesByEngineOriginAndCallingWebview) {
       {"service failure becomes a reply", "plugin:opener|open_url", kLocal, "main", false,
        "launcher exploded"},
       {"key not UTF-8", "plugin:app%FF", kLocal, "main", false,
-       "invalid call: the command key is not valid UTF-8"},
+       "Command plugin:app%FF not allowed by ACL"},
   };
   for (const Case& c : cases) {
     const ChannelReply reply = call(c.key, c.origin, "{}", c.webview);
@@ -123,15 +123,39 @@ TEST_F(CommandChannelTest, PayloadOfExactlyTheLimitIsRead) {
 }
 
 TEST_F(CommandChannelTest, RefusedCallerLearnsNothingAboutItsPayload) {
-  const ChannelReply reply = call("plugin:app|name", kRemote, "{oops");
-  EXPECT_EQ(reply.body, "Command plugin:app|name not allowed by ACL");
+  const std::string too_large(kMaxCallPayloadBytes + 1, '{');
+  const struct {
+    const char* what;
+    const char* key;
+    std::optional<std::string_view> origin;
+    const char* webview;
+  } callers[] = {
+      {"remote page", "plugin:app|name", kRemote, "main"},
+      {"opaque origin", "plugin:app|name", "null", "main"},
+      {"no origin", "plugin:app|name", std::nullopt, "main"},
+      {"unknown web view", "plugin:app|name", kLocal, "ghost"},
+      {"other window", "plugin:app|name", kLocal, "other"},
+      {"key not UTF-8, local", "plugin:app|n%C0%AFme", kLocal, "main"},
+      {"key not UTF-8, remote", "plugin:app|n%C0%AFme", kRemote, "main"},
+  };
+  for (const auto& caller : callers) {
+    std::string expected = "Command ";
+    expected.append(caller.key).append(" not allowed by ACL");
+    for (const std::string& payload :
+         {std::string("{oops"), std::string("{\"a\": \"\xff\"}"), std::string("[1]"), too_large}) {
+      const ChannelReply reply = call(caller.key, caller.origin, payload, caller.webview);
+      EXPECT_FALSE(reply.ok) << caller.what;
+      EXPECT_EQ(reply.body, expected) << caller.what << ", payload " << payload.substr(0, 12);
+    }
+  }
 }
 
 TEST_F(CommandChannelTest, OnlyTheChannelAddressIsAnswered) {
-  const ChannelReply reply =
-      channel_.handle({"nib-ipc://elsewhere/plugin:app|name", kLocal, "{}", "main"});
-  EXPECT_EQ(reply.body,
-            "invalid call: unknown channel address nib-ipc://elsewhere/plugin:app|name");
+  for (const char* address : {"nib-ipc://elsewhere/plugin:app|name", "nib://localhost/x"}) {
+    const ChannelReply reply = channel_.handle({address, kLocal, "{}", "main"});
+    EXPECT_FALSE(reply.ok) << address;
+    EXPECT_EQ(reply.body, std::string("Command ") + address + " not allowed by ACL");
+  }
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "nib/shell/call_origin.h"
 #include "nib/shell/new_window_policy.h"
 #include "nib/shell/start_address.h"
-#include "nib/shell/utf8.h"
 #include "nib/shell/window_registry.h"
+#include "nib/text/utf8.h"
 #include "tests/shell/fakes.h"
 
 namespace nib {

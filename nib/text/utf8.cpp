@@ -1,4 +1,4 @@
-#include "nib/assets/utf8_repair.h"
+#include "nib/text/utf8.h"
 
 #include <cstdint>
 
@@ -49,6 +49,11 @@ std::ptrdiff_t scan_sequence(std::string_view bytes, std::size_t pos) {
 
 }  // namespace
 
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t pos) {
+  const std::ptrdiff_t n = scan_sequence(bytes, pos);
+  return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 std::size_t valid_utf8_prefix(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
@@ -61,6 +66,10 @@ std::size_t valid_utf8_prefix(std::string_view bytes) {
     pos += static_cast<std::size_t>(n);
   }
   return pos;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  return valid_utf8_prefix(text) == text.size();
 }
 
 std::string repair_utf8(std::string_view bytes) {
