@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "nib/text/utf8.h"
+
 namespace nib::acl {
 namespace {
 
@@ -40,6 +42,12 @@ std::optional<std::size_t> match_class(std::string_view pattern, std::size_t ope
   return found != negated ? i + 1 : 0;
 }
 
+// Bytes of the character at text[t]: a whole UTF-8 sequence, or one byte where none starts.
+std::size_t character_length(std::string_view text, std::size_t t) {
+  const std::size_t length = utf8_sequence_length(text, t);
+  return length == 0 ? 1 : length;
+}
+
 }  // namespace
 
 bool glob_match(std::string_view pattern, std::string_view text, GlobClasses classes) {
@@ -57,7 +65,7 @@ bool glob_match(std::string_view pattern, std::string_view text, GlobClasses cla
       }
       if (c == '?') {
         ++p;
-        ++t;
+        t += character_length(text, t);
         continue;
       }
       if (c == '[' && classes == GlobClasses::on) {
@@ -81,8 +89,10 @@ bool glob_match(std::string_view pattern, std::string_view text, GlobClasses cla
     if (star_p == kNoStar) {
       return false;
     }
+    // "*" stretches by whole characters, so "?" after it never starts inside one.
     p = star_p;
-    t = ++star_t;
+    star_t += character_length(text, star_t);
+    t = star_t;
   }
   while (p < pattern.size() && pattern[p] == '*') {
     ++p;

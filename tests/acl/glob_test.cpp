@@ -35,10 +35,18 @@ constexpr GlobCase kCases[] = {
     {"a*b*c", "abxbxc", kOff, true},
     {"a*b*c", "abxbxcx", kOff, false},
     {"*.example/*", "https://a.example/x.example/", kOff, true},
-    // "?" is exactly one character (one byte)
+    // "?" is exactly one character: a whole UTF-8 sequence, or a byte that starts none
     {"a?c", "abc", kOff, true},
     {"a?c", "ac", kOff, false},
     {"?", "", kOff, false},
+    {"fen?tre", "fen\xC3\xAAtre", kOn, true},    // "fenêtre", two bytes
+    {"fen??tre", "fen\xC3\xAAtre", kOn, false},  // one character is not two
+    {"?", "\xE7\xAA\x97", kOn, true},            // three bytes
+    {"??", "\xE7\xAA\x97", kOn, false},
+    {"?", "\xF0\x9F\xAA\x9F", kOn, true},  // four bytes
+    {"*??", "\xC3\xAA", kOn, false},       // "*" never stops inside a character
+    {"*?", "x\xC3\xAA", kOn, true},
+    {"??", "\xC3\xFF", kOn, true},  // bytes that start no character count one each
     // bracket classes only where asked for
     {"tool-[0-9]", "tool-7", kOn, true},
     {"tool-[0-9]", "tool-x", kOn, false},
