@@ -17,6 +17,10 @@ nib::Context make_app_context() {
   if (nib::test_seam_forces("context")) {
     throw std::runtime_error(nib::texts::forced_failure("context"));
   }
+  if (nib::test_seam_forces("context-foreign")) {
+    struct ForeignFailure {};
+    throw ForeignFailure{};  // a failure that is no std::exception
+  }
   return nib::Context{
       .config = make_configuration(),
       .package_info = make_package_identity(),

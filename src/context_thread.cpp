@@ -17,12 +17,31 @@ namespace {
 constexpr std::size_t kContextStackBytes = std::size_t{8} * 1024 * 1024;
 constexpr const char* kThreadName = "app-context";  // at most 15 characters
 
-void build_context(std::optional<nib::Context>& context) {
+// What the exception being handled says about itself.
+std::string current_exception_text() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (const char* text) {
+    return text != nullptr ? text : "";
+  } catch (const std::string& text) {
+    return text;
+  } catch (...) {
+    return std::string(messages::kContextThreadUnknownFailure);
+  }
+}
+
+// Nothing may leave the thread's function: an exception escaping it would end the process with
+// an abort instead of the start-up failure status.
+void build_context(std::optional<nib::Context>& context) noexcept {
   try {
     context.emplace(make_app_context());
-  } catch (const std::exception& error) {
+  } catch (...) {
     std::string message(messages::kContextThreadFailed);
-    message.append(kThreadName).append(messages::kContextThreadFailedMiddle).append(error.what());
+    message.append(kThreadName)
+        .append(messages::kContextThreadFailedMiddle)
+        .append(current_exception_text());
     std::fprintf(stderr, "%s\n", message.c_str());
   }
 }

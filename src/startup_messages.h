@@ -10,6 +10,8 @@ inline constexpr std::string_view kThreadNotCreated = "unable to create thread w
 // The context thread's own message comes first: "thread '<name>' failed: " + the error.
 inline constexpr std::string_view kContextThreadFailed = "thread '";
 inline constexpr std::string_view kContextThreadFailedMiddle = "' failed: ";
+// The thread's message for a failure that is no std::exception and carries no text.
+inline constexpr std::string_view kContextThreadUnknownFailure = "an exception of unknown type";
 inline constexpr std::string_view kContextFailed =
     "the generated application context failed during its creation";
 // Followed by the framework's description of the error.

@@ -10,6 +10,8 @@ SEAMS = [
     # (seam, text in the message, window may have appeared)
     ("thread", "unable to create thread with 8MiB stack: ", False),
     ("context", "the generated application context failed during its creation", False),
+    # a failure that is no std::exception still ends in 101, with the thread's own message
+    ("context-foreign", "thread 'app-context' failed: an exception of unknown type", False),
     ("build", "error while running the application: ", False),
     ("window", "Failed to setup app: ", False),
     ("hook", "Failed to setup app: ", True),
