@@ -8,6 +8,7 @@
 
 #include "capabilities/compiled_access.h"
 #include "nib/acl/access_authority.h"
+#include "nib/acl/scope_walk.h"
 #include "tests/acl/fixture_access.h"
 
 namespace nib::opener {
@@ -108,3 +109,38 @@ TEST(OpenerUrlScope, PathEntriesNeverMatchAnAddress) {
 
 }  // namespace
 }  // namespace nib::opener
+
+namespace nib::acl {
+namespace {
+
+// Paths go through the same deny-then-allow walk as addresses, over their own entries.
+TEST(ScopeWalk, PathsAreDeniedFirstThenAllowedByPathEntriesOnly) {
+  const ScopeEntry allow[] = {
+      {ScopeEntryKind::path, "/home/*", {ProgramRuleKind::absent, ""}},
+      {ScopeEntryKind::path, "/opt/tool/*", {ProgramRuleKind::exact, "viewer"}},
+      {ScopeEntryKind::url, "*", {ProgramRuleKind::any, ""}},
+  };
+  const ScopeEntry deny[] = {{ScopeEntryKind::path, "/home/*/secret*", {ProgramRuleKind::any, ""}}};
+  const Scope global{allow, deny};
+  const CallScopes scopes(global);
+  const struct {
+    std::string_view path;
+    std::optional<std::string_view> program;
+    bool admitted;
+  } cases[] = {
+      {"/home/ann/notes.txt", std::nullopt, true},
+      {"/home/ann/secret.txt", std::nullopt, false},
+      {"/home/ann/notes.txt", "viewer", false},
+      {"/opt/tool/readme", "viewer", true},
+      {"/opt/tool/readme", std::nullopt, false},
+      {"/etc/passwd", std::nullopt, false},  // only the URL entry would match everything
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scopes_admit(scopes, ScopeEntryKind::path, c.path, c.program), c.admitted)
+        << c.path << " with " << c.program.value_or("(none)");
+  }
+  EXPECT_TRUE(scopes_admit(scopes, ScopeEntryKind::url, "https://a.example/", std::nullopt));
+}
+
+}  // namespace
+}  // namespace nib::acl
