@@ -1,34 +1,16 @@
 #include "nib/assets/request_path.h"
 
 #include "nib/text/percent_decode.h"
+#include "nib/text/url_scheme.h"
 #include "nib/text/utf8.h"
 
 namespace nib {
-namespace {
-
-bool is_alpha(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Length of a leading "scheme:" (including the colon), or 0 when the text starts with none.
-std::size_t scheme_length(std::string_view uri) {
-  if (uri.empty() || !is_alpha(uri.front())) return 0;
-  for (std::size_t i = 1; i < uri.size(); ++i) {
-    const char c = uri[i];
-    if (c == ':') return i + 1;
-    if (!is_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') return 0;
-  }
-  return 0;
-}
-
-}  // namespace
 
 std::string_view request_address_path(std::string_view request_uri) {
   std::string_view rest = request_uri.substr(0, request_uri.find_first_of("?#"));
-  rest.remove_prefix(scheme_length(rest));
+  if (const auto scheme = lowercase_scheme(rest)) {
+    rest.remove_prefix(scheme->size() + 1);
+  }
   if (rest.starts_with("//")) {
     rest.remove_prefix(2);
     const std::size_t path_start = rest.find('/');

@@ -4,7 +4,8 @@
 // engine: cancelling it there would end in a refused call and a link that opens nowhere.
 (() => {
   const localOrigin = "@NIB_PRIVATE_ORIGIN@";
-  const handedOverSchemes = new Set(["http:", "https:", "mailto:", "tel:"]);
+  // URL.protocol is the scheme in lower case, with its ":".
+  const handedOverSchemes = new Set(@NIB_SYSTEM_PROTOCOLS_JS@);
   const channel = window.__nibChannel;
 
   const innermostLink = (event) => {

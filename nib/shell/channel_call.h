@@ -5,21 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "nib/shell/web_constants.h"
+
 namespace nib {
 
-// A page reaches the host by POSTing to "nib-ipc://localhost/<percent-encoded command key>" with
-// the call's argument object as a JSON text body.
-// On Windows the channel is a host of its own under ".localhost", answered by the web view's
-// request filter: "http://nib-ipc.localhost/<key>".
-// (A macro as well, so the page script's text can include it.)
-#ifdef _WIN32
-#define NIB_CHANNEL_ADDRESS_PREFIX "http://nib-ipc.localhost/"
-inline constexpr std::string_view kChannelScheme = "http";
-#else
-#define NIB_CHANNEL_ADDRESS_PREFIX "nib-ipc://localhost/"
-inline constexpr std::string_view kChannelScheme = "nib-ipc";
-#endif
-inline constexpr std::string_view kChannelAddressPrefix = NIB_CHANNEL_ADDRESS_PREFIX;
+// A page reaches the host by POSTing to the channel address ("nib-ipc://localhost/" on Linux;
+// nib/web_constants.cmake) followed by the percent-encoded command key, with the call's argument
+// object as a JSON text body.
+inline constexpr std::string_view kChannelScheme = web::kChannelScheme;
+inline constexpr std::string_view kChannelAddressPrefix = web::kChannelAddress;
 
 // Payloads above 1 MiB are refused unread. Arguments of every command this framework knows are
 // small (labels, addresses, paths); the limit keeps a page from making the host buffer and

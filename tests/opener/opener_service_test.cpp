@@ -66,7 +66,11 @@ TEST_F(OpenerServiceTest, IsNamedOpenerAndAddsItsLinkScriptByDefault) {
   const auto scripts = service->page_scripts();
   ASSERT_EQ(scripts.size(), 1U);
   EXPECT_NE(scripts[0].find("plugin:opener|open_url"), std::string::npos);
+  // The script's origin and schemes are those of the C++ side, filled in when it is built.
   EXPECT_NE(scripts[0].find("\"nib://localhost\""), std::string::npos);
+  EXPECT_NE(scripts[0].find(R"(new Set(["http:", "https:", "mailto:", "tel:"]))"),
+            std::string::npos);
+  EXPECT_EQ(scripts[0].find("@NIB_"), std::string::npos);
 
   RecordingLauncher quiet;
   EXPECT_TRUE(nib::opener::make_service(quiet, {.page_script = false})->page_scripts().empty());

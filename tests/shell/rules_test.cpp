@@ -3,6 +3,7 @@
 
 #include "nib/gtk/browser_arguments.h"
 #include "nib/shell/call_origin.h"
+#include "nib/shell/channel_script.h"
 #include "nib/shell/new_window_policy.h"
 #include "nib/shell/start_address.h"
 #include "nib/shell/window_registry.h"
@@ -38,13 +39,19 @@ TEST(Utf8, WellFormedOnly) {
 }
 
 TEST(NewWindowPolicy, WebMailAndPhoneAddressesGoToTheSystem) {
-  for (const char* url : {"http://a", "https://a/b", "mailto:x@y", "tel:1", "HTTPS://A"}) {
+  for (const char* url :
+       {"http://a", "https://a/b", "mailto:x@y", "tel:1", "HTTPS://A", "MailTo:x@y", "Tel:1"}) {
     EXPECT_TRUE(hand_new_window_to_system(url)) << url;
   }
   for (const char* url : {"", "about:blank", "file:///etc", "javascript:x", "nib://localhost/",
-                          "data:text/html,x", "httpx://a", "mailto"}) {
+                          "data:text/html,x", "httpx://a", "mailto", " http://a", "1http://a"}) {
     EXPECT_FALSE(hand_new_window_to_system(url)) << url;
   }
+}
+
+TEST(ChannelScript, CallsTheChannelAddressOfTheCppSide) {
+  EXPECT_NE(channel_script().find("'nib-ipc://localhost/' + encode("), std::string_view::npos);
+  EXPECT_EQ(channel_script().find("@NIB_"), std::string_view::npos);
 }
 
 TEST(StartAddress, AppPathsLiveAtThePrivateOrigin) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "nib/shell/platform_host.h"
+#include "nib/shell/web_constants.h"
 #include "nib/win32/webview2/com_ptr.h"
 #include "nib/win32/webview2/webview2_declarations.h"
 
@@ -10,8 +11,8 @@ namespace nib::win32 {
 
 // The web-resource filters of a web view: the application-private origin and the command
 // channel's address. Requests to any other address never reach the program.
-inline constexpr const wchar_t* kPrivateOriginFilter = L"http://nib.localhost/*";
-inline constexpr const wchar_t* kChannelFilter = L"http://nib-ipc.localhost/*";
+inline constexpr const wchar_t* kPrivateOriginFilter = web::kPrivateOriginFilter;
+inline constexpr const wchar_t* kChannelFilter = web::kChannelFilter;
 
 // Answers one request the filters caught: a file of the private origin from the asset table, or
 // a call of the command channel (its body read up to just past the size limit, its Origin

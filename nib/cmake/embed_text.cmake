@@ -1,11 +1,13 @@
 # Writes a C++ source defining a function that returns the text of a file, embedded as a raw
-# string literal. Run at build time:
+# string literal, with the file's @NAME@ fields replaced by the values passed in. Run at build
+# time (nib_embed_script in nib/web_constants.cmake):
 #   cmake -DINPUT=<file> -DOUTPUT=<file.cpp> -DHEADER=<include path> -DNAMESPACE=<ns>
-#         -DFUNCTION=<name> -P embed_text.cmake
-#         [-DPRIVATE_ORIGIN=<origin>]   replaces @NIB_PRIVATE_ORIGIN@ in the text
+#         -DFUNCTION=<name> [-D<FIELD>=<value>...] -P embed_text.cmake
 file(READ "${INPUT}" text)
-if(DEFINED PRIVATE_ORIGIN)
-  string(REPLACE "@NIB_PRIVATE_ORIGIN@" "${PRIVATE_ORIGIN}" text "${text}")
+string(CONFIGURE "${text}" text @ONLY)
+string(REGEX MATCH "@NIB_[A-Z_]+@" unfilled "${text}")
+if(unfilled)
+  message(FATAL_ERROR "${INPUT}: no value for ${unfilled}")
 endif()
 set(delimiter "nibtext")
 string(FIND "${text}" ")${delimiter}\"" clash)

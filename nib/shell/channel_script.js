@@ -1,14 +1,8 @@
-#include "nib/shell/channel_script.h"
-
-#include "nib/shell/channel_call.h"
-
-namespace nib {
-
-// The functions it relies on are captured before the page's own scripts run, so a page that
+// The page side of the command channel, added to every page before its own scripts. The
+// functions it relies on are captured before the page's own scripts run, so a page that
 // replaces fetch or JSON afterwards does not change how calls travel. The body is a string, so
 // the request is a CORS "simple" request (no preflight) and the engine sets its Origin header.
-std::string_view channel_script() {
-  return R"js((() => {
+(() => {
   if (Object.prototype.hasOwnProperty.call(window, '__nibChannel')) return;
   const send = window.fetch.bind(window);
   const readText = Response.prototype.text;
@@ -23,10 +17,7 @@ std::string_view channel_script() {
     } catch (error) {
       return reject(String(error));
     }
-)js"
-         "    return send('" NIB_CHANNEL_ADDRESS_PREFIX
-         "' + encode(String(key)), {"
-         R"js(
+    return send('@NIB_CHANNEL_ADDRESS@' + encode(String(key)), {
       method: 'POST',
       body: body,
       cache: 'no-store',
@@ -42,7 +33,4 @@ std::string_view channel_script() {
     writable: false,
     configurable: false,
   });
-})();)js";
-}
-
-}  // namespace nib
+})();
