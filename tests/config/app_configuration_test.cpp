@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "config/package_identity.h"
+#include "tests/config/typed_window_definitions.h"
 
 namespace {
 
-TEST(AppConfiguration, MainWindowDiffersFromTheDefaultsOnlyInTitleAndSize) {
+TEST(AppConfiguration, MainWindowHasEveryValueOfTheTypedTable) {
   nib::AppConfiguration config = quillmere::make_configuration();
   ASSERT_EQ(config.app.windows.size(), 1u);
-  const nib::WindowDefinition& main = config.app.windows.front();
-  EXPECT_EQ(main.title, "quillmere");
-  EXPECT_EQ(main.width, 1200.0);
-  EXPECT_EQ(main.height, 800.0);
-
-  nib::WindowDefinition expected;  // the defaults, with the three values of the record
-  expected.title = "quillmere";
-  expected.width = 1200;
-  expected.height = 800;
-  EXPECT_EQ(main, expected);
-  EXPECT_EQ(main.label, "main");
-  EXPECT_EQ(main.url, nib::WebviewUrl{nib::AppPath{"index.html"}});
+  EXPECT_EQ(config.app.windows.front(), typed_windows::main_window());
 }
 
 TEST(AppConfiguration, IdentityBuildAndPackagingValues) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/config/typed_window_definitions.h"
+
 namespace {
 
 using nib::parse_window_definition;
@@ -12,7 +14,7 @@ using nlohmann::json;
 
 TEST(WindowDefinitionJson, EmptyObjectTakesEveryDefault) {
   WindowDefinition parsed = parse_window_definition(json::object());
-  EXPECT_EQ(parsed, WindowDefinition{});
+  EXPECT_EQ(parsed, typed_windows::defaults());
   EXPECT_EQ(parsed.label, "main");
   EXPECT_EQ(parsed.width, 800.0);
   EXPECT_EQ(parsed.height, 600.0);
