@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds quillmere and runs every test: unit tests, end-to-end tests under a virtual display,
-# the Windows build's image checks and its tests under Wine,
-# the sanitizer build of the tests, a bounded fuzzing run of the asset server, and the linters.
+# the Windows build's image checks and its tests under Wine, the sanitizer build of the tests,
+# the Debian package, a bounded run of every fuzzer, and the linters.
 # Installs what is missing first (Debian packages, as root or through sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +10,10 @@ cd "$(dirname "$0")/.."
 
 cmake --preset ci
 cmake --build --preset ci
+
+# The Debian package from the release build, checked with lintian and the metainfo and desktop
+# entry validators; the end-to-end test e2e.test_deb_package unpacks it.
+./packaging/build-deb.sh
 
 # Xvfb and anything else the end-to-end tests talk to; stopped by PID on exit.
 eval "$(./scripts/e2e-services.sh start)"

@@ -203,10 +203,11 @@ class Sandbox:
 
 
 class Program:
-    """One run of the quillmere executable in a sandbox."""
+    """One run of the quillmere executable (or of `binary`) in a sandbox."""
 
-    def __init__(self, sandbox, **env):
+    def __init__(self, sandbox, binary=None, **env):
         self.sandbox = sandbox
+        self.binary = binary
         self.extra_env = env
         self.process = None
         self.stdout_path = os.path.join(sandbox.root, "quillmere-%d.out" % id(self))
@@ -214,7 +215,7 @@ class Program:
 
     def start(self):
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen([executable()], env=self.sandbox.env(**self.extra_env),
+            self.process = subprocess.Popen([self.binary or executable()], env=self.sandbox.env(**self.extra_env),
                                             cwd=self.sandbox.home, stdin=subprocess.DEVNULL,
                                             stdout=out, stderr=err)
         return self
