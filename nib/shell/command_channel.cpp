@@ -38,7 +38,8 @@ ChannelReply CommandChannel::handle(const ChannelRequest& request) const {
   std::string key = percent_decode(encoded_key);
   const bool key_is_text = is_valid_utf8(key);
   if (!key_is_text) {
-    key = encoded_key;  // the refusal names the key as the page wrote it
+    // The refusal names the key as the page wrote it, and stays text.
+    key = repair_utf8(encoded_key);
   }
   const auto caller = windows_.find_webview(request.webview_label);
   const auto origin = call_origin(request.origin);
@@ -60,8 +61,11 @@ ChannelReply CommandChannel::handle(const ChannelRequest& request) const {
   nlohmann::json args;
   try {
     args = nlohmann::json::parse(request.payload);
-  } catch (const nlohmann::json::parse_error& error) {
-    return error_reply(texts::payload_malformed(error.what()));
+  } catch (const nlohmann::json::exception& error) {
+    // A syntax error, and also a number too large for a double ("1e999"), which the parser
+    // reports as out of range. The message quotes the bytes the parser stopped at, which may be
+    // part of one character.
+    return error_reply(texts::payload_malformed(repair_utf8(error.what())));
   }
   if (!args.is_object()) {
     return error_reply(texts::payload_not_object(args.type_name()));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "nib/shell/builtin_groups.h"
+#include "nib/text/utf8.h"
 #include "src/app_context.h"
 #include "tests/shell/fakes.h"
 
@@ -104,6 +105,8 @@ TEST_F(CommandChannelTest, RefusesPayloadsItCannotRead) {
       {"\"text\"", "invalid call: the payload must be a JSON object, not string"},
       {"{\"a\": \"\xff\"}", "invalid call: the payload is not valid UTF-8"},
       {"{oops", "invalid call: the payload is not JSON ("},
+      {"\xd1\xb1", "invalid call: the payload is not JSON ("},        // quoted: half a character
+      {"{\"a\": 1e999}", "invalid call: the payload is not JSON ("},  // number out of range
       {"", "invalid call: the payload is not JSON ("},
       {"{\"label\": 7}",
        "invalid args for command plugin:window|title: argument `label` must be a string"},
@@ -112,7 +115,16 @@ TEST_F(CommandChannelTest, RefusesPayloadsItCannotRead) {
     const ChannelReply reply = call("plugin:window|title", kLocal, c.payload);
     EXPECT_FALSE(reply.ok) << c.payload.substr(0, 20);
     EXPECT_TRUE(reply.body.starts_with(c.body_start)) << reply.body;
+    EXPECT_TRUE(is_valid_utf8(reply.body)) << reply.body;
   }
+}
+
+// Commands of the application's own pass the grants untested, from any page: their payload is
+// judged like any other and never stops the host.
+TEST_F(CommandChannelTest, OwnCommandsFromRemotePagesGetPayloadErrors) {
+  const ChannelReply reply = call("greet", kRemote, "[1e999]");
+  EXPECT_FALSE(reply.ok);
+  EXPECT_TRUE(reply.body.starts_with("invalid call: the payload is not JSON (")) << reply.body;
 }
 
 TEST_F(CommandChannelTest, PayloadOfExactlyTheLimitIsRead) {
