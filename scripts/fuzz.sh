@@ -1,34 +1,56 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (preset "fuzz", clang) and runs the asset-serving fuzzer for a
-# bounded time. Exits non-zero when the fuzzer finds a crash or a malformed response.
+# Builds the libFuzzer targets (preset "fuzz", clang, ASan + UBSan) and runs each for a bounded
+# time, starting from its seed inputs in fuzz/corpus/<target>/. Exits non-zero when a fuzzer
+# finds a crash, a sanitizer report or a broken property.
 #
-#   QM_FUZZ_SECONDS   how long to fuzz (default 60)
+#   scripts/fuzz.sh [target...]   all targets when none is named
+#   QM_FUZZ_SECONDS   how long to fuzz each target (default 15: six targets in 90 s)
 #   QM_FUZZ_JOBS      build parallelism (default: number of cores)
+#
+# New inputs and any crash reproducers stay in build/fuzz (fuzz-corpus/, fuzz-artifacts/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${QM_FUZZ_SECONDS:-60}"
+seconds="${QM_FUZZ_SECONDS:-15}"
 jobs="${QM_FUZZ_JOBS:-$(nproc)}"
 build_dir=build/fuzz
-fuzzer="$build_dir/nib/assets/fuzz/serve_asset_fuzz"
+all_targets=(serve_asset channel_request window_definition glob_scope semantic_version
+  marker_reader)
+targets=("$@")
+[ "${#targets[@]}" -gt 0 ] || targets=("${all_targets[@]}")
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target serve_asset_fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/%/_fuzz}"
 
-# Seed inputs: the addresses the web view really sends, plus a few known-awkward shapes. The
-# corpus and any crash reproducers live in the build folder only.
-corpus="$build_dir/fuzz-corpus/serve_asset"
-artifacts="$build_dir/fuzz-artifacts/serve_asset/"
-mkdir -p "$corpus" "$artifacts"
-seed=0
-for request in "nib://localhost" "nib://localhost/" "/index.html" \
-    "nib://localhost/assets/index-CWdgzgX7.js?x=1#top" "/assets/index-CWdgzgX7%2Ejs" \
-    "/assets//index-pSGieOOU.css" "/assets/./index-pSGieOOU.css" "/Assets/index-pSGieOOU.css" \
-    "/index" "/missing.svg" "/%2e%2e/%2e%2e/etc/passwd" "/a\\b/%C0%AF/%FF%" "/x.html/"; do
-  printf '%s' "$request" >"$corpus/seed-$seed"
-  seed=$((seed + 1))
+# The marker reader's seed: a small executable with a package-kind marker section, built here
+# so the corpus holds no binary file.
+marker_seed() {
+  local dir="$1"
+  [ -f "$dir/seed-elf" ] && return 0
+  printf '%s\n' \
+    'static const char text[8] = {0x5f, 0x5f, 0x5f};' \
+    'struct marker { const char* text; unsigned long long length; };' \
+    '__attribute__((used, section(".nibpkg"))) struct marker package_marker = {text, 3};' \
+    'int main(void) { return 0; }' |
+    cc -Os -s -no-pie -x c - -o "$dir/seed-elf"
+}
+
+status=0
+for target in "${targets[@]}"; do
+  corpus="$build_dir/fuzz-corpus/$target"
+  artifacts="$build_dir/fuzz-artifacts/$target/"
+  mkdir -p "$corpus" "$artifacts"
+  seeds=()
+  [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
+  [ "$target" = marker_reader ] && marker_seed "$corpus"
+  echo "fuzzing $target for ${seconds}s"
+  "$build_dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix="$artifacts" -print_final_stats=1 \
+    "$corpus" "${seeds[@]}" 2>"$build_dir/fuzz-$target.log" || {
+    status=1
+    tail -n 40 "$build_dir/fuzz-$target.log" >&2
+  }
+  grep -E '^stat::number_of_executed_units' "$build_dir/fuzz-$target.log" |
+    sed "s/^/$target: /" || true
 done
-
-echo "fuzzing serve_asset for ${seconds}s"
-"$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus"
+exit "$status"
