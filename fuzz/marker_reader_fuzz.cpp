@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stamp_package_kind::stamp_marker_text(file, "DEB");
   } catch (const std::invalid_argument&) {
     return 0;  // a text slot too small for the text
+  } catch (const std::runtime_error&) {
+    fuzz::require(std::vector<std::uint8_t>(data, data + size) == file,
+                  "a refused stamp changed the file");
+    return 0;  // stamping would damage the file
   }
   fuzz::require(stamp_package_kind::read_marker_text(file) == "DEB", "stamped text not read back");
   return 0;

@@ -127,6 +127,22 @@ TEST_F(PackageMarkerStamp, FindsTheTextThroughTheRelocationWhenTheFileHoldsNoAdd
   EXPECT_EQ(run(quoted(copy)).output, "nsis\n");
 }
 
+// A crafted file whose marker names the file's first bytes as its text: stamping would overwrite
+// the ELF header, so it is refused and the file left alone.
+TEST_F(PackageMarkerStamp, RefusesAMarkerWhoseTextOverlapsTheHeaders) {
+  std::vector<std::uint8_t> bytes = read_bytes(QM_MARKER_PROBE_FIXED);
+  const auto record = stamp_package_kind::locate_marker(bytes).length_offset - 8;
+  constexpr std::uint64_t kFirstByteAddress = 0x400000;  // where -no-pie maps file offset 0
+  for (std::size_t i = 0; i < 8; ++i) {
+    bytes[record + i] = static_cast<std::uint8_t>(kFirstByteAddress >> (8 * i));
+  }
+  ASSERT_EQ(stamp_package_kind::locate_marker(bytes).text_offset, 0U);
+
+  const std::vector<std::uint8_t> before = bytes;
+  EXPECT_THROW(stamp_marker_text(bytes, "DEB"), std::runtime_error);
+  EXPECT_EQ(bytes, before);
+}
+
 TEST_F(PackageMarkerStamp, ToolStampsInPlaceAndReadsBack) {
   const fs::path copy = copy_of(QM_MARKER_PROBE, "probe");
   EXPECT_EQ(run(std::string(QM_STAMP_TOOL) + " " + quoted(copy) + " DEB").exit_status, 0);

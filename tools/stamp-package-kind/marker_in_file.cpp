@@ -1,6 +1,8 @@
 #include "tools/stamp-package-kind/marker_in_file.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "nib/core/package_marker.h"
 #include "tools/stamp-package-kind/byte_access.h"
@@ -42,10 +44,26 @@ void stamp_marker_text(std::span<std::uint8_t> file, std::string_view text) {
   }
   const MarkerLocation location = locate_marker(file);
   require_range(file.size(), location.text_offset, text_capacity, "marker text");
+  // Stamped on a copy first: a marker whose text slot overlaps the file's headers or the marker
+  // record itself (a damaged or crafted file) would otherwise leave a file in which the marker
+  // can no longer be found or reads otherwise.
+  std::vector<std::uint8_t> stamped(file.begin(), file.end());
   for (std::uint64_t i = 0; i < text_capacity; ++i) {
-    file[location.text_offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+    stamped[location.text_offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
   }
-  write_le<std::uint64_t>(file, location.length_offset, text.size(), "marker length");
+  write_le<std::uint64_t>(stamped, location.length_offset, text.size(), "marker length");
+  bool reads_back = false;
+  try {
+    reads_back = read_marker_text(stamped) == text;
+  } catch (const std::runtime_error&) {
+    reads_back = false;
+  }
+  if (!reads_back) {
+    throw std::runtime_error(
+        "the marker's text slot overlaps the file's headers or the marker "
+        "itself; stamping would damage the file");
+  }
+  std::copy(stamped.begin(), stamped.end(), file.begin());
 }
 
 }  // namespace stamp_package_kind
