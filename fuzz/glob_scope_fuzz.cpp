@@ -5,6 +5,7 @@
 // the allow entries hold.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/require.h"
 #include "nib/acl/glob.h"
@@ -18,28 +19,49 @@ std::size_t character_length(std::string_view text) {
   return length == 0 ? 1 : length;
 }
 
-bool reference_match(std::string_view pattern, std::string_view text) {
-  if (pattern.empty()) {
-    return text.empty();
+// The plain reading, memoised over (pattern position, text position) so that runs of "*" stay
+// cheap: the same question is answered once.
+class ReferenceMatch {
+ public:
+  ReferenceMatch(std::string_view pattern, std::string_view text)
+      : pattern_(pattern), text_(text), memo_((pattern.size() + 1) * (text.size() + 1), -1) {}
+
+  bool operator()(std::size_t p = 0, std::size_t t = 0) {
+    signed char& known = memo_[p * (text_.size() + 1) + t];
+    if (known < 0) {
+      known = static_cast<signed char>(decide(p, t));
+    }
+    return known != 0;
   }
-  if (pattern.front() == '*') {
-    for (std::size_t t = 0;; t += character_length(text.substr(t))) {
-      if (reference_match(pattern.substr(1), text.substr(t))) {
-        return true;
-      }
-      if (t >= text.size()) {
-        return false;
+
+ private:
+  bool decide(std::size_t p, std::size_t t) {
+    if (p == pattern_.size()) {
+      return t == text_.size();
+    }
+    if (pattern_[p] == '*') {
+      for (std::size_t u = t;; u += character_length(text_.substr(u))) {
+        if ((*this)(p + 1, u)) {
+          return true;
+        }
+        if (u >= text_.size()) {
+          return false;
+        }
       }
     }
+    if (t == text_.size()) {
+      return false;
+    }
+    if (pattern_[p] == '?') {
+      return (*this)(p + 1, t + character_length(text_.substr(t)));
+    }
+    return pattern_[p] == text_[t] && (*this)(p + 1, t + 1);
   }
-  if (text.empty()) {
-    return false;
-  }
-  if (pattern.front() == '?') {
-    return reference_match(pattern.substr(1), text.substr(character_length(text)));
-  }
-  return pattern.front() == text.front() && reference_match(pattern.substr(1), text.substr(1));
-}
+
+  std::string_view pattern_;
+  std::string_view text_;
+  std::vector<signed char> memo_;
+};
 
 }  // namespace
 
@@ -53,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = input.substr(split + 1);
 
   const bool matched = nib::acl::glob_match(pattern, text);
-  fuzz::require(matched == reference_match(pattern, text), "glob disagrees with the reference");
+  fuzz::require(matched == ReferenceMatch(pattern, text)(), "glob disagrees with the reference");
   (void)nib::acl::glob_match(pattern, text, nib::acl::GlobClasses::on);
 
   using nib::acl::ScopeEntry;
