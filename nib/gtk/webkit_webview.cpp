@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "nib/gtk/browser_arguments.h"
+#include "nib/gtk/context_menu.h"
+#include "nib/gtk/view_shortcuts.h"
 
 namespace nib::gtk {
 namespace {
@@ -73,19 +75,32 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_.get(), "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
+  recovery_ = std::make_unique<PageRecovery>(view_.get(), [this] { return background_; });
 }
 
 WebkitWebview::~WebkitWebview() {
+  recovery_.reset();
   g_signal_handlers_disconnect_by_data(view_.get(), this);
 }
 
 void WebkitWebview::set_background(const Color& color) {
+  background_ = color;
   const GdkRGBA rgba = to_gdk(color);
   webkit_web_view_set_background_color(view_.get(), &rgba);
 }
 
 void WebkitWebview::load(const std::string& address) {
   webkit_web_view_load_uri(view_.get(), address.c_str());
+}
+
+void WebkitWebview::print() {
+  auto operation =
+      GObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_.get()));
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget());
+  webkit_print_operation_run_dialog(operation.get(),
+                                    GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
 }
 
 std::optional<std::string> WebkitWebview::evaluate_script(std::string script) {
@@ -120,14 +135,42 @@ void WebkitWebview::first_page_done() {
 
 void WebkitWebview::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
   if (event == WEBKIT_LOAD_COMMITTED) {
-    static_cast<WebkitWebview*>(self)->first_page_done();
+    auto* webview = static_cast<WebkitWebview*>(self);
+    webview->recovery_->committed();
+    webview->first_page_done();
   }
 }
 
 gboolean WebkitWebview::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/,
-                                       gchar* /*uri*/, GError* /*error*/, gpointer self) {
-  static_cast<WebkitWebview*>(self)->first_page_done();
-  return FALSE;  // let the engine show its error page
+                                       gchar* uri, GError* error, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  webview->first_page_done();
+  return webview->recovery_->load_failed(uri, error) ? TRUE : FALSE;
+}
+
+gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  switch (view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state))) {
+    case ViewShortcut::reload:
+      webview->recovery_->reload(false);
+      return TRUE;
+    case ViewShortcut::reload_bypassing_cache:
+      webview->recovery_->reload(true);
+      return TRUE;
+    case ViewShortcut::print:
+      webview->print();
+      return TRUE;
+    case ViewShortcut::none:
+      break;
+  }
+  return FALSE;
+}
+
+gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu,
+                                        GdkEvent* /*event*/, WebKitHitTestResult* /*hit*/,
+                                        gpointer /*self*/) {
+  remove_window_entries(menu);
+  return FALSE;  // show what is left
 }
 
 gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,

@@ -41,6 +41,26 @@ SYSTEM_PYTHON_CANDIDATES = ("/usr/bin/python3", sys.executable)
 BUS_CONFIG_TEMPLATE = os.path.join(HERE, "..", "..", "scripts", "private-session-bus.conf")
 
 
+ERROR_PAGE_ADDRESS = LOCAL_ORIGIN + "/.nib/error"
+# The port of a second stand-in that collects reports while the hosted app's port is down.
+REPORTER_PORT = 47632
+
+
+def error_page_report_script(reporter_origin):
+    """A page script that makes nib's error page report what it shows to `reporter_origin`."""
+    return (
+        "addEventListener('DOMContentLoaded', () => {\n"
+        "  if (document.body.dataset.waitForServer === undefined) return;\n"
+        "  const text = (id) => document.getElementById(id).textContent;\n"
+        "  navigator.sendBeacon(%s, new Blob([JSON.stringify({kind: 'error-page',\n"
+        "    href: location.href, origin: location.origin, heading: document.querySelector('h1').textContent, address: text('address'),\n"
+        "    detail: text('detail'), waitForServer: document.body.dataset.waitForServer,\n"
+        "    historyLength: history.length,\n"
+        "    controls: [...document.querySelectorAll('a, form, button, input')]\n"
+        "      .map((e) => e.localName + ':' + e.textContent)})], {type: 'text/plain'}));\n"
+        "});\n" % json.dumps(reporter_origin + "/report"))
+
+
 def executable():
     path = os.environ.get("QUILLMERE_BIN")
     if not path or not os.access(path, os.X_OK):
@@ -293,6 +313,7 @@ class E2ETestCase(unittest.TestCase):
 
     scenario = "plain"
     dark = False
+    hosted_app_up = True  # False: the stand-in is made but not started (the app is offline)
 
     def setUp(self):
         executable()
@@ -300,7 +321,9 @@ class E2ETestCase(unittest.TestCase):
             self.skipTest("no DISPLAY: run under scripts/test.sh or scripts/e2e-services.sh")
         self.sandbox = Sandbox(dark=self.dark)
         self.addCleanup(self.sandbox.close)
-        self.stand_in = stand_in.StandIn().start()
+        self.stand_in = stand_in.StandIn()
+        if self.hosted_app_up:
+            self.stand_in.start()
         self.addCleanup(self.stand_in.stop)
         self.stand_in.scenario = self.scenario
         self._programs = []

@@ -100,6 +100,15 @@ def click(window, x, y, modifiers=()):
     subprocess.run(argv, check=True, capture_output=True)
 
 
+def key(window, *keys):
+    """Gives the window the keyboard focus (there is no window manager to do it) and presses
+    each key combination, e.g. "F5" or "ctrl+p", through the XTEST extension."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True,
+                   capture_output=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True,
+                   capture_output=True)
+
+
 # ------------------------------------------------------------------ WM_DELETE_WINDOW
 
 class _ClientMessage(ctypes.Structure):
