@@ -114,6 +114,17 @@ void PermissionStore::remember(std::string_view origin, std::span<const Permissi
   }
 }
 
+std::vector<std::pair<std::string, PermissionAnswer>> PermissionStore::answers(
+    PermissionKind kind) const {
+  std::vector<std::pair<std::string, PermissionAnswer>> found;
+  for (const auto& [key, answer] : answers_) {
+    if (key.second == kind) {
+      found.emplace_back(key.first, answer);
+    }
+  }
+  return found;
+}
+
 void PermissionStore::forget(std::string_view origin) {
   std::erase_if(answers_, [origin](const auto& entry) { return entry.first.first == origin; });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace nib {
 
@@ -42,6 +43,9 @@ class PermissionStore {
 
   void remember(std::string_view origin, std::span<const PermissionKind> kinds,
                 PermissionAnswer answer);
+
+  // Every remembered answer of one kind, by origin.
+  std::vector<std::pair<std::string, PermissionAnswer>> answers(PermissionKind kind) const;
 
   // Forgets every answer given to `origin`.
   void forget(std::string_view origin);

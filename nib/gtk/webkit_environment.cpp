@@ -14,6 +14,7 @@ namespace nib::gtk {
 namespace {
 
 constexpr const char* kCookieFile = "cookies.sqlite";
+constexpr const char* kPermissionsFile = "permissions";
 
 // The first of the user's locale names that is not the C locale, without its codeset and
 // modifier ("de_AT.UTF-8@euro" -> "de_AT"); the engine turns it into "de-AT" for
@@ -48,6 +49,7 @@ GObjectRef<WebKitWebsiteDataManager> persistent_data_manager(const std::string& 
 std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment::create(
     const WindowDefinition& definition, std::string_view identifier, PlatformHost& host) {
   GObjectRef<WebKitWebsiteDataManager> manager;
+  std::string permissions_file;  // none for a private profile: answers last one run
   if (definition.incognito) {
     manager =
         GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral());
@@ -59,7 +61,9 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
       return texts::data_folder_not_created(folder, g_strerror(errno));
     }
     manager = persistent_data_manager(folder);
+    permissions_file = (std::filesystem::path(folder) / kPermissionsFile).string();
   }
+  auto permissions = std::make_unique<PermissionPrompts>(std::move(permissions_file));
 
   const EngineOptions options = engine_options(definition);
   if (options.proxy) {
@@ -83,8 +87,15 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
     webkit_web_context_set_preferred_languages(context.get(), languages);
   }
   register_uri_schemes(context.get(), host);
+  g_signal_connect(context.get(), "initialize-notification-permissions",
+                   G_CALLBACK(+[](WebKitWebContext* web_context, gpointer prompts) {
+                     static_cast<PermissionPrompts*>(prompts)->initialize_notifications(
+                         web_context);
+                   }),
+                   permissions.get());
 
-  return std::unique_ptr<WebkitEnvironment>(new WebkitEnvironment(std::move(context), rendering));
+  return std::unique_ptr<WebkitEnvironment>(
+      new WebkitEnvironment(std::move(context), rendering, std::move(permissions)));
 }
 
 }  // namespace nib::gtk

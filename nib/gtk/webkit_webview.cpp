@@ -55,7 +55,9 @@ std::string_view webview_label_of(WebKitWebView* view) {
 
 WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup,
                              PlatformHost& host, std::function<void()> first_page_committed)
-    : host_(host), first_page_committed_(std::move(first_page_committed)) {
+    : host_(host),
+      permissions_(environment.permissions()),
+      first_page_committed_(std::move(first_page_committed)) {
   const WindowDefinition& definition = *setup.definition;
   auto settings = view_settings(definition, environment.acceleration_policy());
   auto scripts = content_manager(setup.page_scripts);
@@ -76,6 +78,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_.get(), "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
   recovery_ = std::make_unique<PageRecovery>(view_.get(), [this] { return background_; });
 }
@@ -146,6 +150,16 @@ gboolean WebkitWebview::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent 
   auto* webview = static_cast<WebkitWebview*>(self);
   webview->first_page_done();
   return webview->recovery_->load_failed(uri, error) ? TRUE : FALSE;
+}
+
+gboolean WebkitWebview::on_permission_request(WebKitWebView* view,
+                                              WebKitPermissionRequest* request, gpointer self) {
+  return static_cast<WebkitWebview*>(self)->permissions_.request(view, request) ? TRUE : FALSE;
+}
+
+gboolean WebkitWebview::on_permission_query(WebKitWebView* /*view*/,
+                                            WebKitPermissionStateQuery* query, gpointer self) {
+  return static_cast<WebkitWebview*>(self)->permissions_.query(query) ? TRUE : FALSE;
 }
 
 gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {

@@ -47,6 +47,10 @@ class WebkitWebview final : public PlatformWebview {
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                        gpointer self);
+  static gboolean on_permission_query(WebKitWebView* view, WebKitPermissionStateQuery* query,
+                                      gpointer self);
   static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
@@ -54,6 +58,7 @@ class WebkitWebview final : public PlatformWebview {
 
   GObjectRef<WebKitWebView> view_;
   PlatformHost& host_;
+  PermissionPrompts& permissions_;
   std::function<void()> first_page_committed_;
   Color background_{255, 255, 255, 255};
   std::unique_ptr<PageRecovery> recovery_;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "nib/browsing/permission_prompt.h"
 #include "nib/browsing/permission_store.h"
 
 namespace nib {
@@ -82,6 +83,17 @@ TEST(PermissionStore, KindNamesRoundTrip) {
     EXPECT_EQ(permission_kind_named(permission_kind_name(kind)), kind);
   }
   EXPECT_FALSE(permission_kind_named("Camera"));
+}
+
+TEST(PermissionPrompt, NamesTheOriginAndWhatItWants) {
+  EXPECT_EQ(permission_question("https://a.example", kNotifications),
+            "https://a.example wants to show notifications.");
+  EXPECT_EQ(permission_question("https://a.example", kCameraAndMicrophone),
+            "https://a.example wants to use your camera and microphone.");
+  EXPECT_EQ(permission_question("http://127.0.0.1:8080",
+                                std::array{PermissionKind::screen_capture,
+                                           PermissionKind::microphone}),
+            "http://127.0.0.1:8080 wants to share your screen and use your microphone.");
 }
 
 }  // namespace
