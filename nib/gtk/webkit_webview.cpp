@@ -55,7 +55,8 @@ std::string_view webview_label_of(WebKitWebView* view) {
 
 WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup,
                              PlatformHost& host, std::function<void()> first_page_committed)
-    : host_(host),
+    : context_(environment.context()),
+      host_(host),
       permissions_(environment.permissions()),
       first_page_committed_(std::move(first_page_committed)) {
   const WindowDefinition& definition = *setup.definition;
@@ -82,10 +83,17 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
   recovery_ = std::make_unique<PageRecovery>(view_.get(), [this] { return background_; });
+  g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
+
+  content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
+  gtk_box_pack_start(content_.get(), widget(), TRUE, TRUE, 0);
+  gtk_box_pack_end(content_.get(), downloads_.widget(), FALSE, FALSE, 0);
+  gtk_widget_show(widget());
 }
 
 WebkitWebview::~WebkitWebview() {
   recovery_.reset();
+  g_signal_handlers_disconnect_by_data(context_, this);
   g_signal_handlers_disconnect_by_data(view_.get(), this);
 }
 
@@ -160,6 +168,14 @@ gboolean WebkitWebview::on_permission_request(WebKitWebView* view,
 gboolean WebkitWebview::on_permission_query(WebKitWebView* /*view*/,
                                             WebKitPermissionStateQuery* query, gpointer self) {
   return static_cast<WebkitWebview*>(self)->permissions_.query(query) ? TRUE : FALSE;
+}
+
+void WebkitWebview::on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download,
+                                        gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  if (webkit_download_get_web_view(download) == webview->view_.get()) {
+    webview->downloads_.add(download);
+  }
 }
 
 gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {

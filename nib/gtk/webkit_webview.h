@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "nib/gtk/download_bar.h"
 #include "nib/gtk/gobject_ref.h"
 #include "nib/gtk/page_recovery.h"
 #include "nib/gtk/webkit_environment.h"
@@ -30,6 +31,8 @@ class WebkitWebview final : public PlatformWebview {
   WebkitWebview& operator=(const WebkitWebview&) = delete;
 
   GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+  // What the window holds: the web view with the download bar below it.
+  GtkWidget* content() const { return GTK_WIDGET(content_.get()); }
 
   void set_background(const Color& color);
   void load(const std::string& address);
@@ -51,12 +54,17 @@ class WebkitWebview final : public PlatformWebview {
                                         gpointer self);
   static gboolean on_permission_query(WebKitWebView* view, WebKitPermissionStateQuery* query,
                                       gpointer self);
+  static void on_download_started(WebKitWebContext* context, WebKitDownload* download,
+                                  gpointer self);
   static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
   void first_page_done();
 
   GObjectRef<WebKitWebView> view_;
+  WebKitWebContext* context_;
+  DownloadBar downloads_;
+  GObjectRef<GtkBox> content_;
   PlatformHost& host_;
   PermissionPrompts& permissions_;
   std::function<void()> first_page_committed_;

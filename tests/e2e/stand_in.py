@@ -50,7 +50,8 @@ class StandIn:
         self.echo = echo
         self.tls = tls  # (certificate file, key file): answer https instead of http
         self.scenario = "plain"
-        self.extra_files = {}  # path -> (content type, bytes), served besides the pages
+        # path -> (content type, bytes[, ((header, value), ...)]), served besides the pages
+        self.extra_files = {}
         self._lock = threading.Condition()
         self._records = []
         self._reports = []
@@ -246,8 +247,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/next":
             self._send(200, "text/html; charset=utf-8", self._page("next.html"))
         elif path in owner.extra_files:
-            content_type, body = owner.extra_files[path]
-            self._send(200, content_type, body)
+            content_type, body, *headers = owner.extra_files[path]
+            self._send(200, content_type, body, extra=headers[0] if headers else ())
         elif path == "/favicon.ico":
             self._send(404)
         else:
