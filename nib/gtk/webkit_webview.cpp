@@ -79,6 +79,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_.get(), "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect(view_.get(), "enter-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(1));
+  g_signal_connect(view_.get(), "leave-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(0));
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
@@ -176,6 +178,20 @@ void WebkitWebview::on_download_started(WebKitWebContext* /*context*/, WebKitDow
   if (webkit_download_get_web_view(download) == webview->view_.get()) {
     webview->downloads_.add(download);
   }
+}
+
+// An element's fullscreen request (a video, a game) makes the window fullscreen; Escape or the
+// page's own exit returns it. The engine sizes the page; the window follows here.
+gboolean WebkitWebview::on_fullscreen(WebKitWebView* view, gpointer entering) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  if (GTK_IS_WINDOW(toplevel)) {
+    if (GPOINTER_TO_INT(entering) != 0) {
+      gtk_window_fullscreen(GTK_WINDOW(toplevel));
+    } else {
+      gtk_window_unfullscreen(GTK_WINDOW(toplevel));
+    }
+  }
+  return FALSE;  // the engine goes on with its own part
 }
 
 gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {

@@ -56,6 +56,7 @@ class WebkitWebview final : public PlatformWebview {
                                       gpointer self);
   static void on_download_started(WebKitWebContext* context, WebKitDownload* download,
                                   gpointer self);
+  static gboolean on_fullscreen(WebKitWebView* view, gpointer entering);
   static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);

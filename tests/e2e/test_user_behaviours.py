@@ -1,5 +1,6 @@
 """What the web view does for its user: downloads, fullscreen, print, dialogs, spelling."""
 import os
+import subprocess
 import time
 import unittest
 
@@ -36,6 +37,79 @@ class Downloads(harness.E2ETestCase):
         x11.screenshot(os.path.join(harness.artifacts_dir(), "downloads-bar.png"))
         self.assertTrue(program.running())
         del window
+
+
+class PageFeatures(harness.E2ETestCase):
+    scenario = "features"
+
+    def other_windows(self, program, window):
+        return [w for w in x11.visible_top_level_windows(program.pid) if w != window]
+
+    def test_fullscreen_dialogs_print_and_spelling(self):
+        program = self.launch()
+        window = program.window()
+        self.stand_in.wait_for_report("load")
+        artifacts = harness.artifacts_dir()
+
+        # An element's fullscreen request makes the window fullscreen; Escape returns. (No
+        # window manager carries the request out on the test display; the request is seen.)
+        wm_state = x11.WmStateRequests()
+        self.addCleanup(wm_state.close)
+        fullscreen = (window, "add", "_NET_WM_STATE_FULLSCREEN")
+        x11.click(window, 300, 600)
+        self.assertTrue(self.stand_in.wait_for_report("fullscreen")["on"])
+        harness.wait_until(lambda: fullscreen in wm_state.poll(), 10.0,
+                           lambda: "a fullscreen request; seen %s" % wm_state.requests)
+        x11.key(window, "Escape")
+        self.assertFalse(self.stand_in.wait_for_report("fullscreen", count=2)["on"])
+        harness.wait_until(lambda: (window, "remove", "_NET_WM_STATE_FULLSCREEN")
+                           in wm_state.poll(), 10.0,
+                           lambda: "leaving fullscreen; seen %s" % wm_state.requests)
+
+        # alert() shows a dialog and waits for it.
+        x11.click(window, 900, 200)
+        self.stand_in.wait_for_report("alert-open")
+        time.sleep(1.0)
+        x11.screenshot(os.path.join(artifacts, "alert.png"))
+        self.assertEqual(self.stand_in.reports("alert-returned"), [])
+        x11.key(window, "Return")
+        self.stand_in.wait_for_report("alert-returned")
+
+        # window.print() and Ctrl+P open the system print dialog.
+        x11.click(window, 900, 600)
+        self.stand_in.wait_for_report("print-open")
+        dialog = harness.wait_until(lambda: self.other_windows(program, window), 20.0,
+                                    "the print dialog")[0]
+        x11.key(dialog, "Escape")
+        self.stand_in.wait_for_report("print-returned")
+        harness.wait_until(lambda: not self.other_windows(program, window), 10.0,
+                           "the print dialog to close")
+        x11.key(window, "ctrl+p")
+        dialog = harness.wait_until(lambda: self.other_windows(program, window), 20.0,
+                                    "the print dialog of Ctrl+P")[0]
+        x11.key(dialog, "Escape")
+        harness.wait_until(lambda: not self.other_windows(program, window), 10.0,
+                           "the print dialog to close")
+
+        # A misspelt word is underlined in red.
+        x11.click(window, 300, 200)
+        subprocess.run(["xdotool", "type", "--delay", "20", "Thiss sentense is wrongg "],
+                       check=True)
+        time.sleep(1.0)
+        shot = os.path.join(artifacts, "spelling.png")
+        x11.screenshot(shot)
+        x, y, _, _ = x11.geometry(window)
+        self.assertGreater(red_pixels(shot, x, y, 600, 400), 20, "no misspelling marked")
+        self.assertTrue(program.running())
+
+
+def red_pixels(png, x, y, width, height):
+    """How many clearly red pixels the area holds."""
+    out = subprocess.run(
+        ["convert", png, "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
+         "-fx", "(r > 0.6 && g < 0.35 && b < 0.35) ? 1 : 0", "-format", "%[fx:mean*w*h]",
+         "info:"], check=True, capture_output=True, text=True).stdout
+    return float(out)
 
 
 if __name__ == "__main__":

@@ -154,3 +154,64 @@ def request_close(window):
         xlib.XFlush(display)
     finally:
         xlib.XCloseDisplay(display)
+
+
+class WmStateRequests:
+    """Collects the window-state changes clients ask the window manager for (_NET_WM_STATE
+    client messages to the root window). The test display has no window manager to carry them
+    out, so the request itself is what a test can see."""
+
+    _SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
+    _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+    def __init__(self):
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XPending.argtypes = [ctypes.c_void_p]
+        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XGetAtomName.restype = ctypes.c_void_p
+        xlib.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._xlib = xlib
+        self._display = xlib.XOpenDisplay(None)
+        if not self._display:
+            raise RuntimeError("cannot open the X display")
+        self._state = xlib.XInternAtom(self._display, b"_NET_WM_STATE", 0)
+        # Only one client may select redirection on the root: the absent window manager's place.
+        xlib.XSelectInput(self._display, xlib.XDefaultRootWindow(self._display),
+                          self._SUBSTRUCTURE_NOTIFY_MASK)
+        xlib.XSync(self._display, 0)
+        self.requests = []
+
+    def _atom_name(self, atom):
+        pointer = self._xlib.XGetAtomName(self._display, atom)
+        if not pointer:
+            return None
+        name = ctypes.string_at(pointer).decode()
+        self._xlib.XFree(pointer)
+        return name
+
+    def poll(self):
+        """Every request so far as (window, "add" | "remove" | "toggle", state name)."""
+        xlib = self._xlib
+        xlib.XSync(self._display, 0)
+        event = _Event()
+        while xlib.XPending(self._display):
+            xlib.XNextEvent(self._display, ctypes.byref(event))
+            message = event.client
+            if message.type == _CLIENT_MESSAGE and message.message_type == self._state:
+                action = {0: "remove", 1: "add", 2: "toggle"}.get(message.data[0], "?")
+                self.requests.append((message.window, action,
+                                      self._atom_name(message.data[1] & 0xFFFFFFFF)))
+        return self.requests
+
+    def close(self):
+        self._xlib.XCloseDisplay(self._display)
