@@ -115,7 +115,8 @@ class Sandbox:
         self.file_manager_log = os.path.join(self.root, "file-manager-calls.log")
         self.overrides = {}
         self._bus = None
-        self._file_manager = None
+        self.notification_log = os.path.join(self.root, "notifications.log")
+        self._recorders = []
         self._install_url_handler()
         if dark:
             self._prefer_dark()
@@ -160,17 +161,24 @@ class Sandbox:
         if not self.bus_address:
             raise RuntimeError("the private dbus-daemon printed no address")
 
-    def start_file_manager(self):
-        """A recording org.freedesktop.FileManager1 on the sandbox's bus."""
+    def _start_recorder(self, script, log):
         python = next((p for p in SYSTEM_PYTHON_CANDIDATES if subprocess.run(
             [p, "-c", "import gi"], capture_output=True).returncode == 0), None)
         if python is None:
             raise unittest.SkipTest("no python3 with the GLib bindings (python3-gi)")
-        self._file_manager = subprocess.Popen(
-            [python, os.path.join(HERE, "file_manager_recorder.py"), self.file_manager_log],
-            env=self.env(), stdout=subprocess.PIPE, text=True)
-        if self._file_manager.stdout.readline().strip() != "ready":
-            raise RuntimeError("the recording file manager did not start")
+        recorder = subprocess.Popen([python, os.path.join(HERE, script), log], env=self.env(),
+                                    stdout=subprocess.PIPE, text=True)
+        self._recorders.append(recorder)
+        if recorder.stdout.readline().strip() != "ready":
+            raise RuntimeError("%s did not start" % script)
+
+    def start_file_manager(self):
+        """A recording org.freedesktop.FileManager1 on the sandbox's bus."""
+        self._start_recorder("file_manager_recorder.py", self.file_manager_log)
+
+    def start_notification_server(self):
+        """A recording org.freedesktop.Notifications on the sandbox's bus."""
+        self._start_recorder("notification_recorder.py", self.notification_log)
 
     def env(self, **extra):
         env = {
@@ -216,8 +224,16 @@ class Sandbox:
         except FileNotFoundError:
             return []
 
+    def notifications(self):
+        try:
+            with open(self.notification_log) as f:
+                return [json.loads(line) for line in f]
+        except FileNotFoundError:
+            return []
+
     def close(self):
-        stop_process(self._file_manager)
+        for recorder in self._recorders:
+            stop_process(recorder)
         stop_process(self._bus)
         shutil.rmtree(self.root, ignore_errors=True)
 

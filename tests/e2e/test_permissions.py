@@ -17,6 +17,7 @@ class Permissions(harness.E2ETestCase):
         return window
 
     def test_notification_answer_is_asked_once_and_remembered(self):
+        self.sandbox.start_notification_server()
         program = self.launch()
         window = self.ask(program, start=1)
         prompt = harness.wait_until(
@@ -37,6 +38,10 @@ class Permissions(harness.E2ETestCase):
         self.assertEqual((second["before"], second["queried"], second["result"]),
                          ("granted", "granted", "granted"))
         self.assertEqual(len(x11.visible_top_level_windows(program.pid)), 1, "asked again")
+        # Each run's notification reached the desktop's notification server.
+        shown = harness.wait_until(lambda: len(self.sandbox.notifications()) >= 2 and
+                                   self.sandbox.notifications(), 10.0, "two notifications")
+        self.assertEqual([n["summary"] for n in shown], ["Hello from the stand-in"] * 2)
 
 
 if __name__ == "__main__":

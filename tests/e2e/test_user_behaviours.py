@@ -18,6 +18,7 @@ class Downloads(harness.E2ETestCase):
         self.stand_in.extra_files["/attachment"] = (
             "application/octet-stream", REPORT,
             (("Content-Disposition", 'attachment; filename="report.txt"'),))
+        self.sandbox.start_file_manager()
         program = self.launch()
         window = program.window()
         self.stand_in.wait_for_report("downloads-started")
@@ -35,8 +36,13 @@ class Downloads(harness.E2ETestCase):
                          self.stand_in.origin + "/")
         time.sleep(0.5)
         x11.screenshot(os.path.join(harness.artifacts_dir(), "downloads-bar.png"))
+        # The bottom row's "Show in folder" shows its file in the file manager.
+        x11.click(window, 1085, 776)
+        calls = harness.wait_until(self.sandbox.file_manager_calls, 10.0, "a file manager call")
+        self.assertEqual(calls[0]["method"], "ShowItems")
+        self.assertIn(calls[0]["uris"][0], ["file://%s/%s" % (folder, name.replace(" ", "%20"))
+                                            for name in expected])
         self.assertTrue(program.running())
-        del window
 
 
 class PageFeatures(harness.E2ETestCase):
