@@ -64,8 +64,8 @@ std::string download_file_name(std::string_view suggested) {
   if (name.size() > kMaxNameBytes) {
     const auto [stem, extension] = split_extension(name);
     const std::string_view kept_extension = extension.size() < kMaxNameBytes / 2 ? extension : "";
-    name = std::string(cut(stem, kMaxNameBytes - kept_extension.size())) +
-           std::string(kept_extension);
+    name =
+        std::string(cut(stem, kMaxNameBytes - kept_extension.size())) + std::string(kept_extension);
   }
   return name;
 }

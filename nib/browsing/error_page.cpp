@@ -57,12 +57,23 @@ std::string escape_html(std::string_view text) {
   escaped.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -73,29 +84,32 @@ std::string error_page_html(const ErrorPage& page) {
   const bool dark = is_dark(page.background);
   const std::string background = css_colour(page.background);
   const char* text_colour = dark ? "#f2f2f2" : "#1f1f1f";
-  const bool waits_for_server = page.failure == PageFailure::no_connection ||
-                                page.failure == PageFailure::site_not_found;
+  const bool waits_for_server =
+      page.failure == PageFailure::no_connection || page.failure == PageFailure::site_not_found;
   const std::string address = escape_html(page.address);
 
   std::string html;
   html.reserve(4096);
   html += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n";
-  html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-          "style-src 'unsafe-inline'; script-src 'unsafe-inline'; connect-src http: https:\">\n";
+  html +=
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+      "style-src 'unsafe-inline'; script-src 'unsafe-inline'; connect-src http: https:\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width\">\n<title>";
   html += texts::kErrorPageTitle;
   html += "</title>\n<style>\n:root { color-scheme: ";
   html += dark ? "dark" : "light";
-  html += "; }\nbody { margin: 0; min-height: 100vh; display: flex; align-items: center; "
-          "justify-content: center; font-family: system-ui, sans-serif; background: ";
+  html +=
+      "; }\nbody { margin: 0; min-height: 100vh; display: flex; align-items: center; "
+      "justify-content: center; font-family: system-ui, sans-serif; background: ";
   html += background;
   html += "; color: ";
   html += text_colour;
-  html += "; }\nmain { max-width: 32rem; padding: 2rem; }\nh1 { font-size: 1.5rem; "
-          "font-weight: 600; margin: 0 0 .75rem; }\np { line-height: 1.5; margin: 0 0 1.25rem; }\n"
-          "button { font: inherit; padding: .5rem 1.5rem; border-radius: .375rem; cursor: pointer; }"
-          "\nsmall { display: block; margin-top: 2rem; opacity: .7; font-size: .8rem; "
-          "overflow-wrap: anywhere; }\n</style></head>\n<body data-failure=\"";
+  html +=
+      "; }\nmain { max-width: 32rem; padding: 2rem; }\nh1 { font-size: 1.5rem; "
+      "font-weight: 600; margin: 0 0 .75rem; }\np { line-height: 1.5; margin: 0 0 1.25rem; }\n"
+      "button { font: inherit; padding: .5rem 1.5rem; border-radius: .375rem; cursor: pointer; }"
+      "\nsmall { display: block; margin-top: 2rem; opacity: .7; font-size: .8rem; "
+      "overflow-wrap: anywhere; }\n</style></head>\n<body data-failure=\"";
   html += escape_html(words.heading);
   html += "\" data-wait-for-server=\"";
   html += waits_for_server ? "yes" : "no";

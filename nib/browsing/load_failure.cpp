@@ -22,7 +22,7 @@ constexpr std::string_view kWebkitPolicy = "WebKitPolicyError";
 constexpr std::string_view kWebkitPlugin = "WebKitPluginError";
 constexpr std::string_view kWebkitDownload = "WebKitDownloadError";
 
-constexpr int kGioHostNotFound = 28;  // G_IO_ERROR_HOST_NOT_FOUND
+constexpr int kGioHostNotFound = 28;   // G_IO_ERROR_HOST_NOT_FOUND
 constexpr int kWebkitCancelled = 302;  // WEBKIT_NETWORK_ERROR_CANCELLED
 
 constexpr std::array kExceptions{

@@ -7,12 +7,18 @@ namespace {
 
 std::string_view wish(PermissionKind kind) {
   switch (kind) {
-    case PermissionKind::camera: return "use your camera";
-    case PermissionKind::microphone: return "use your microphone";
-    case PermissionKind::location: return "know your location";
-    case PermissionKind::notifications: return "show notifications";
-    case PermissionKind::clipboard_read: return "read your clipboard";
-    case PermissionKind::screen_capture: return "share your screen";
+    case PermissionKind::camera:
+      return "use your camera";
+    case PermissionKind::microphone:
+      return "use your microphone";
+    case PermissionKind::location:
+      return "know your location";
+    case PermissionKind::notifications:
+      return "show notifications";
+    case PermissionKind::clipboard_read:
+      return "read your clipboard";
+    case PermissionKind::screen_capture:
+      return "share your screen";
   }
   return "use a feature of this computer";
 }

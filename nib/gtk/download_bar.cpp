@@ -25,8 +25,8 @@ class DownloadRow {
         label_(GTK_LABEL(gtk_label_new(std::string(texts::kDownloadStarting).c_str()))),
         progress_(GTK_PROGRESS_BAR(gtk_progress_bar_new())),
         action_(GTK_BUTTON(gtk_button_new_with_label(std::string(texts::kCancel).c_str()))),
-        close_(GTK_BUTTON(gtk_button_new_from_icon_name("window-close-symbolic",
-                                                        GTK_ICON_SIZE_BUTTON))) {
+        close_(GTK_BUTTON(
+            gtk_button_new_from_icon_name("window-close-symbolic", GTK_ICON_SIZE_BUTTON))) {
     gtk_label_set_ellipsize(label_, PANGO_ELLIPSIZE_MIDDLE);
     gtk_label_set_xalign(label_, 0.0F);
     gtk_widget_set_hexpand(GTK_WIDGET(label_), TRUE);
@@ -59,8 +59,7 @@ class DownloadRow {
  private:
   enum class State { running, done, failed };
 
-  static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested,
-                                        gpointer self) {
+  static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self) {
     auto* row = static_cast<DownloadRow*>(self);
     row->folder_ = DownloadBar::folder();
     row->base_name_ = download_file_name(suggested != nullptr ? suggested : "");
@@ -78,7 +77,8 @@ class DownloadRow {
   }
 
   static void on_progress(WebKitDownload* download, GParamSpec* /*spec*/, gpointer self) {
-    static_cast<DownloadRow*>(self)->show_progress(webkit_download_get_estimated_progress(download));
+    static_cast<DownloadRow*>(self)->show_progress(
+        webkit_download_get_estimated_progress(download));
   }
 
   static void on_failed(WebKitDownload* /*download*/, GError* error, gpointer self) {

@@ -85,8 +85,7 @@ void show_prompt(WebKitWebView* view, std::unique_ptr<Prompt> prompt) {
                                            std::string(kPermissionRemembered).c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), std::string(kPermissionTitle).c_str());
   gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kDenyLabel).c_str(), GTK_RESPONSE_REJECT);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kAllowLabel).c_str(),
-                        GTK_RESPONSE_ACCEPT);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kAllowLabel).c_str(), GTK_RESPONSE_ACCEPT);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
   g_signal_connect(dialog, "response", G_CALLBACK(on_prompt_response), prompt.release());
   gtk_widget_show(dialog);
@@ -130,10 +129,9 @@ bool PermissionPrompts::request(WebKitWebView* view, WebKitPermissionRequest* re
     return true;
   }
   if (WEBKIT_IS_DEVICE_INFO_PERMISSION_REQUEST(request)) {
-    const bool media = store_.answer(origin, std::array{PermissionKind::camera}) ==
-                           PermissionAnswer::allow ||
-                       store_.answer(origin, std::array{PermissionKind::microphone}) ==
-                           PermissionAnswer::allow;
+    const bool media =
+        store_.answer(origin, std::array{PermissionKind::camera}) == PermissionAnswer::allow ||
+        store_.answer(origin, std::array{PermissionKind::microphone}) == PermissionAnswer::allow;
     answer(request, media ? PermissionAnswer::allow : PermissionAnswer::deny);
     return true;
   }
@@ -156,15 +154,15 @@ bool PermissionPrompts::query(WebKitPermissionStateQuery* query) {
   if (!kinds) {
     return false;
   }
-  gchar* text = webkit_security_origin_to_string(
-      webkit_permission_state_query_get_security_origin(query));
+  gchar* text =
+      webkit_security_origin_to_string(webkit_permission_state_query_get_security_origin(query));
   const std::string origin = text != nullptr ? text : "";
   g_free(text);
   const auto remembered = store_.answer(origin, *kinds);
-  webkit_permission_state_query_finish(
-      query, !remembered                               ? WEBKIT_PERMISSION_STATE_PROMPT
-             : *remembered == PermissionAnswer::allow ? WEBKIT_PERMISSION_STATE_GRANTED
-                                                      : WEBKIT_PERMISSION_STATE_DENIED);
+  webkit_permission_state_query_finish(query, !remembered ? WEBKIT_PERMISSION_STATE_PROMPT
+                                              : *remembered == PermissionAnswer::allow
+                                                  ? WEBKIT_PERMISSION_STATE_GRANTED
+                                                  : WEBKIT_PERMISSION_STATE_DENIED);
   return true;
 }
 
@@ -188,8 +186,8 @@ void PermissionPrompts::initialize_notifications(WebKitWebContext* context) cons
 }
 
 void PermissionPrompts::answered(const std::string& origin,
-                                 const std::vector<PermissionKind>& kinds,
-                                 PermissionAnswer answer, bool remember) {
+                                 const std::vector<PermissionKind>& kinds, PermissionAnswer answer,
+                                 bool remember) {
   if (remember) {
     store_.remember(origin, kinds, answer);
     save();

@@ -55,6 +55,7 @@ void enable_spell_checking(WebKitWebContext* context) {
   }
   const std::vector<std::string> languages = spelling_languages(names);
   std::vector<const gchar*> list;
+  list.reserve(languages.size() + 1);
   for (const std::string& language : languages) {
     list.push_back(language.c_str());
   }
@@ -107,12 +108,12 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
   }
   enable_spell_checking(context.get());
   register_uri_schemes(context.get(), host);
-  g_signal_connect(context.get(), "initialize-notification-permissions",
-                   G_CALLBACK(+[](WebKitWebContext* web_context, gpointer prompts) {
-                     static_cast<PermissionPrompts*>(prompts)->initialize_notifications(
-                         web_context);
-                   }),
-                   permissions.get());
+  g_signal_connect(
+      context.get(), "initialize-notification-permissions",
+      G_CALLBACK(+[](WebKitWebContext* web_context, gpointer prompts) {
+        static_cast<PermissionPrompts*>(prompts)->initialize_notifications(web_context);
+      }),
+      permissions.get());
 
   return std::unique_ptr<WebkitEnvironment>(
       new WebkitEnvironment(std::move(context), rendering, std::move(permissions)));

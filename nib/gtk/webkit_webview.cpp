@@ -110,8 +110,7 @@ void WebkitWebview::load(const std::string& address) {
 }
 
 void WebkitWebview::print() {
-  auto operation =
-      GObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_.get()));
+  auto operation = GObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_.get()));
   GtkWidget* toplevel = gtk_widget_get_toplevel(widget());
   webkit_print_operation_run_dialog(operation.get(),
                                     GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
@@ -162,8 +161,8 @@ gboolean WebkitWebview::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent 
   return webview->recovery_->load_failed(uri, error) ? TRUE : FALSE;
 }
 
-gboolean WebkitWebview::on_permission_request(WebKitWebView* view,
-                                              WebKitPermissionRequest* request, gpointer self) {
+gboolean WebkitWebview::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                              gpointer self) {
   return static_cast<WebkitWebview*>(self)->permissions_.request(view, request) ? TRUE : FALSE;
 }
 

@@ -1,8 +1,8 @@
+#include "nib/browsing/download_name.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "nib/browsing/download_name.h"
 
 namespace nib {
 namespace {

@@ -1,6 +1,7 @@
+#include "nib/browsing/error_page.h"
+
 #include <gtest/gtest.h>
 
-#include "nib/browsing/error_page.h"
 #include "nib/browsing/load_failure.h"
 
 namespace nib {
@@ -69,12 +70,16 @@ TEST(ErrorPage, WordsColoursAndRetryByKind) {
   const Case cases[] = {
       {PageFailure::no_connection, {255, 255, 255, 255}, "No connection", "#1f1f1f", true},
       {PageFailure::site_not_found, {24, 24, 27, 255}, "Site not found", "#f2f2f2", true},
-      {PageFailure::secure_connection_failed, {250, 250, 250, 255}, "Secure connection failed",
-       "#1f1f1f", false},
+      {PageFailure::secure_connection_failed,
+       {250, 250, 250, 255},
+       "Secure connection failed",
+       "#1f1f1f",
+       false},
       {PageFailure::page_crashed, {0, 0, 0, 255}, "The page stopped working", "#f2f2f2", false},
   };
   for (const Case& c : cases) {
-    const std::string html = error_page_html({c.failure, "https://a.example", "detail", c.background});
+    const std::string html =
+        error_page_html({c.failure, "https://a.example", "detail", c.background});
     SCOPED_TRACE(c.heading);
     EXPECT_NE(html.find(std::string("<h1>") + c.heading + "</h1>"), std::string::npos);
     EXPECT_NE(html.find(std::string("color: ") + c.text_colour), std::string::npos);

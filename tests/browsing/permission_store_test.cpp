@@ -1,9 +1,10 @@
+#include "nib/browsing/permission_store.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "nib/browsing/permission_prompt.h"
-#include "nib/browsing/permission_store.h"
 
 namespace nib {
 namespace {
@@ -90,9 +91,8 @@ TEST(PermissionPrompt, NamesTheOriginAndWhatItWants) {
             "https://a.example wants to show notifications.");
   EXPECT_EQ(permission_question("https://a.example", kCameraAndMicrophone),
             "https://a.example wants to use your camera and microphone.");
-  EXPECT_EQ(permission_question("http://127.0.0.1:8080",
-                                std::array{PermissionKind::screen_capture,
-                                           PermissionKind::microphone}),
+  EXPECT_EQ(permission_question("http://127.0.0.1:8080", std::array{PermissionKind::screen_capture,
+                                                                    PermissionKind::microphone}),
             "http://127.0.0.1:8080 wants to share your screen and use your microphone.");
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "nib/browsing/spelling_languages.h"
+
+#include <gtest/gtest.h>
 
 namespace nib {
 namespace {

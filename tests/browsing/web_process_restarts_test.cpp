@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "nib/browsing/web_process_restarts.h"
+
+#include <gtest/gtest.h>
 
 namespace nib {
 namespace {
@@ -20,7 +20,9 @@ TEST(WebProcessRestarts, ThirdEndWithinAMinuteShowsTheErrorPage) {
       {"spread over more than a minute",
        {0, 40, 61, 90, 130},
        {Action::reload, Action::reload, Action::reload, Action::show_error_page, Action::reload}},
-      {"the window is a full minute", {0, 30, 60}, {Action::reload, Action::reload, Action::reload}},
+      {"the window is a full minute",
+       {0, 30, 60},
+       {Action::reload, Action::reload, Action::reload}},
       {"counting restarts after the error page",
        {0, 1, 2, 3, 4, 5},
        {Action::reload, Action::reload, Action::show_error_page, Action::reload, Action::reload,
