@@ -65,8 +65,10 @@ struct Prompt {
   std::vector<PermissionKind> kinds;
 };
 
-void on_prompt_response(GtkDialog* dialog, gint response, gpointer data) {
-  std::unique_ptr<Prompt> prompt(static_cast<Prompt*>(data));
+constexpr const char* kPromptKey = "nib-permission-prompt";
+
+void on_prompt_response(GtkDialog* dialog, gint response, gpointer /*data*/) {
+  auto* prompt = static_cast<Prompt*>(g_object_get_data(G_OBJECT(dialog), kPromptKey));
   const bool answered = response == GTK_RESPONSE_ACCEPT || response == GTK_RESPONSE_REJECT;
   const PermissionAnswer given =
       response == GTK_RESPONSE_ACCEPT ? PermissionAnswer::allow : PermissionAnswer::deny;
@@ -87,7 +89,11 @@ void show_prompt(WebKitWebView* view, std::unique_ptr<Prompt> prompt) {
   gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kDenyLabel).c_str(), GTK_RESPONSE_REJECT);
   gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kAllowLabel).c_str(), GTK_RESPONSE_ACCEPT);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
-  g_signal_connect(dialog, "response", G_CALLBACK(on_prompt_response), prompt.release());
+  // The prompt lives as long as the dialog; a dialog destroyed unanswered (its window closed
+  // with the page's) drops the request, which the engine then denies.
+  g_object_set_data_full(G_OBJECT(dialog), kPromptKey, prompt.release(),
+                         [](gpointer data) { delete static_cast<Prompt*>(data); });
+  g_signal_connect(dialog, "response", G_CALLBACK(on_prompt_response), nullptr);
   gtk_widget_show(dialog);
 }
 

@@ -102,5 +102,25 @@ class Offline(harness.E2ETestCase):
         self.assertEqual(tls.records(), [])
 
 
+class OfflineDark(harness.E2ETestCase):
+    """The error page takes the start page's dark colour when the user prefers dark."""
+    hosted_app_up = False
+    dark = True
+
+    def test_error_page_in_the_dark_start_page_colour(self):
+        reporter = stand_in.StandIn(port=harness.REPORTER_PORT).start()
+        self.addCleanup(reporter.stop)
+        program = self.launch(**{harness.LOCAL_SCRIPT_VARIABLE: harness.error_page_report_script(
+            reporter.origin)})
+        window = program.window()
+        self.assertEqual(reporter.wait_for_report("error-page", timeout=30.0)["heading"],
+                         "No connection")
+        time.sleep(1.0)
+        path = os.path.join(harness.artifacts_dir(), "offline-no-connection-dark.png")
+        x11.screenshot(path)
+        x, y, _, _ = x11.geometry(window)
+        self.assertEqual(x11.pixel(path, x + 5, y + 5), "#2f2f2f")  # the start page's dark
+
+
 if __name__ == "__main__":
     unittest.main()
