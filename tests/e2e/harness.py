@@ -8,8 +8,6 @@ application is the loopback StandIn (stand_in.py).
 Environment: QUILLMERE_BIN (the executable, from CMake), DISPLAY (an X server, see
 scripts/e2e-services.sh), QM_E2E_ARTIFACTS (where screenshots go; optional).
 """
-import ctypes
-import ctypes.util
 import json
 import os
 import shutil
@@ -284,44 +282,13 @@ class Program:
         stop_process(self.process)
 
 
-class MapWatcher:
+class MapWatcher(x11.RootEvents):
     """Counts the windows that any client maps on the display while it is open."""
 
-    _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
     _MAP_NOTIFY = 19
 
-    def __init__(self):
-        self._xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        xlib = self._xlib
-        xlib.XOpenDisplay.restype = ctypes.c_void_p
-        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        xlib.XPending.argtypes = [ctypes.c_void_p]
-        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self._display = xlib.XOpenDisplay(None)
-        if not self._display:
-            raise RuntimeError("cannot open the X display")
-        xlib.XSelectInput(self._display, xlib.XDefaultRootWindow(self._display),
-                          self._SUBSTRUCTURE_NOTIFY_MASK)
-        xlib.XSync(self._display, 0)
-
     def mapped_count(self):
-        xlib = self._xlib
-        xlib.XSync(self._display, 0)
-        event = (ctypes.c_long * 24)()
-        count = 0
-        while xlib.XPending(self._display):
-            xlib.XNextEvent(self._display, event)
-            if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == self._MAP_NOTIFY:
-                count += 1
-        return count
-
-    def close(self):
-        self._xlib.XCloseDisplay(self._display)
+        return sum(1 for event in self.pending() if event.client.type == self._MAP_NOTIFY)
 
 
 class E2ETestCase(unittest.TestCase):

@@ -156,12 +156,10 @@ def request_close(window):
         xlib.XCloseDisplay(display)
 
 
-class WmStateRequests:
-    """Collects the window-state changes clients ask the window manager for (_NET_WM_STATE
-    client messages to the root window). The test display has no window manager to carry them
-    out, so the request itself is what a test can see."""
+class RootEvents:
+    """A connection of its own to the display that receives the root window's substructure
+    events (windows mapped, client messages to the window manager) while it is open."""
 
-    _SUBSTRUCTURE_REDIRECT_MASK = 1 << 20
     _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
     def __init__(self):
@@ -184,14 +182,23 @@ class WmStateRequests:
         self._display = xlib.XOpenDisplay(None)
         if not self._display:
             raise RuntimeError("cannot open the X display")
-        self._state = xlib.XInternAtom(self._display, b"_NET_WM_STATE", 0)
-        # Only one client may select redirection on the root: the absent window manager's place.
         xlib.XSelectInput(self._display, xlib.XDefaultRootWindow(self._display),
                           self._SUBSTRUCTURE_NOTIFY_MASK)
         xlib.XSync(self._display, 0)
-        self.requests = []
 
-    def _atom_name(self, atom):
+    def pending(self):
+        """The events received since the last call."""
+        xlib = self._xlib
+        xlib.XSync(self._display, 0)
+        while xlib.XPending(self._display):
+            event = _Event()
+            xlib.XNextEvent(self._display, ctypes.byref(event))
+            yield event
+
+    def atom(self, name):
+        return self._xlib.XInternAtom(self._display, name.encode(), 0)
+
+    def atom_name(self, atom):
         pointer = self._xlib.XGetAtomName(self._display, atom)
         if not pointer:
             return None
@@ -199,19 +206,26 @@ class WmStateRequests:
         self._xlib.XFree(pointer)
         return name
 
+    def close(self):
+        self._xlib.XCloseDisplay(self._display)
+
+
+class WmStateRequests(RootEvents):
+    """Collects the window-state changes clients ask the window manager for (_NET_WM_STATE
+    client messages to the root window). The test display has no window manager to carry them
+    out, so the request itself is what a test can see."""
+
+    def __init__(self):
+        super().__init__()
+        self._state = self.atom("_NET_WM_STATE")
+        self.requests = []
+
     def poll(self):
         """Every request so far as (window, "add" | "remove" | "toggle", state name)."""
-        xlib = self._xlib
-        xlib.XSync(self._display, 0)
-        event = _Event()
-        while xlib.XPending(self._display):
-            xlib.XNextEvent(self._display, ctypes.byref(event))
+        for event in self.pending():
             message = event.client
             if message.type == _CLIENT_MESSAGE and message.message_type == self._state:
                 action = {0: "remove", 1: "add", 2: "toggle"}.get(message.data[0], "?")
                 self.requests.append((message.window, action,
-                                      self._atom_name(message.data[1] & 0xFFFFFFFF)))
+                                      self.atom_name(message.data[1] & 0xFFFFFFFF)))
         return self.requests
-
-    def close(self):
-        self._xlib.XCloseDisplay(self._display)
