@@ -52,6 +52,9 @@ class StandIn:
         self.scenario = "plain"
         # path -> (content type, bytes[, ((header, value), ...)]), served besides the pages
         self.extra_files = {}
+        # path -> function(request handler) that writes the whole answer, for answers that are
+        # no file (cut short, slow)
+        self.handlers = {}
         self._lock = threading.Condition()
         self._records = []
         self._reports = []
@@ -246,6 +249,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self._send(200, "application/json", json.dumps(owner.root_answers).encode())
         elif path == "/next":
             self._send(200, "text/html; charset=utf-8", self._page("next.html"))
+        elif path in owner.handlers:
+            owner.handlers[path](self)
         elif path in owner.extra_files:
             content_type, body, *headers = owner.extra_files[path]
             self._send(200, content_type, body, extra=headers[0] if headers else ())

@@ -1,5 +1,6 @@
 """What the web view does for its user: downloads, fullscreen, print, dialogs, spelling."""
 import os
+import socket
 import subprocess
 import time
 import unittest
@@ -10,10 +11,23 @@ import x11
 REPORT = b"quarterly figures\n" * 1000
 
 
+def cut_short(handler):
+    """Promises a megabyte, sends a kilobyte and drops the connection."""
+    handler.send_response(200)
+    handler.send_header("Content-Type", "application/octet-stream")
+    handler.send_header("Content-Length", str(1 << 20))
+    handler.end_headers()
+    handler.wfile.write(b"x" * 1024)
+    handler.wfile.flush()
+    handler.close_connection = True
+    handler.connection.shutdown(socket.SHUT_RDWR)
+
+
 class Downloads(harness.E2ETestCase):
     scenario = "downloads"
 
     def test_saved_to_downloads_without_overwriting_or_partial_files(self):
+        self.stand_in.handlers["/broken.bin"] = cut_short
         self.stand_in.extra_files["/files/report.txt"] = ("text/plain", REPORT)
         self.stand_in.extra_files["/attachment"] = (
             "application/octet-stream", REPORT,
@@ -27,6 +41,8 @@ class Downloads(harness.E2ETestCase):
         harness.wait_until(lambda: sorted(os.listdir(folder)) == expected, 20.0,
                            lambda: "downloads %s; the folder has %s" % (
                                expected, sorted(os.listdir(folder))))
+        time.sleep(0.5)
+        self.assertEqual(sorted(os.listdir(folder)), expected, "a partial file was left")
         for name in expected:
             with open(os.path.join(folder, name), "rb") as f:
                 self.assertEqual(f.read(), b"notes from a blob\n" if name == "notes.txt"
