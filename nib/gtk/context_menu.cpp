@@ -7,6 +7,9 @@ namespace nib::gtk {
 namespace {
 
 constexpr std::array kRemoved{
+    // A link opens as its click would (a new-window link goes to the system's browser); the
+    // menu offers no way around that.
+    WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK,
     WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW,
     WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
     WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW,

@@ -236,7 +236,9 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         record = self._record()
         path = record.path
         owner = self.owner
-        if path == "/":
+        if path in owner.handlers:
+            owner.handlers[path](self)
+        elif path == "/":
             if owner.root_no_content:
                 self._send(204)
                 with owner._lock:
@@ -249,8 +251,6 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self._send(200, "application/json", json.dumps(owner.root_answers).encode())
         elif path == "/next":
             self._send(200, "text/html; charset=utf-8", self._page("next.html"))
-        elif path in owner.handlers:
-            owner.handlers[path](self)
         elif path in owner.extra_files:
             content_type, body, *headers = owner.extra_files[path]
             self._send(200, content_type, body, extra=headers[0] if headers else ())

@@ -1,4 +1,6 @@
-"""What the web view does for its user: downloads, fullscreen, print, dialogs, spelling."""
+"""What the web view does for its user: downloads, fullscreen, print, dialogs, spelling,
+HTTP log-in."""
+import base64
 import os
 import socket
 import subprocess
@@ -122,7 +124,33 @@ class PageFeatures(harness.E2ETestCase):
         x11.screenshot(shot)
         x, y, _, _ = x11.geometry(window)
         self.assertGreater(red_pixels(shot, x, y, 600, 400), 20, "no misspelling marked")
+
+        # HTTP authentication: F5 reloads the app, which now asks to log in; the engine's
+        # log-in dialog sends what the user types.
+        self.stand_in.handlers["/"] = basic_authentication
+        x11.key(window, "F5")
+        self.stand_in.wait_for_request("/", count=2)
+        time.sleep(1.0)
+        x11.screenshot(os.path.join(artifacts, "http-authentication.png"))
+        subprocess.run(["xdotool", "type", "--delay", "20", "someone"], check=True)
+        x11.key(window, "Tab")
+        subprocess.run(["xdotool", "type", "--delay", "20", "secret"], check=True)
+        x11.key(window, "Return")
+        logged_in = harness.wait_until(
+            lambda: [r for r in self.stand_in.records("/") if "authorization" in r.headers],
+            10.0, "a request with credentials")[0]
+        self.assertEqual(logged_in.headers["authorization"],
+                         "Basic " + base64.b64encode(b"someone:secret").decode())
         self.assertTrue(program.running())
+
+
+def basic_authentication(handler):
+    """Asks for a log-in until the request brings credentials."""
+    if handler.headers.get("Authorization"):
+        handler._send(200, "text/html; charset=utf-8", b"<h1>Logged in</h1>")
+    else:
+        handler._send(401, "text/plain", b"log in first\n",
+                      extra=(("WWW-Authenticate", 'Basic realm="Stand-in"'),))
 
 
 def red_pixels(png, x, y, width, height):
