@@ -37,6 +37,26 @@ TEST(LoadFailure, EngineErrorsByKind) {
   }
 }
 
+TEST(LoadFailure, WindowsEngineStatusesByKind) {
+  const std::pair<int, std::optional<PageFailure>> cases[] = {
+      {0, PageFailure::no_connection},             // unknown
+      {1, PageFailure::secure_connection_failed},  // certificate name
+      {2, PageFailure::secure_connection_failed},  // expired
+      {5, PageFailure::secure_connection_failed},  // invalid
+      {6, PageFailure::no_connection},             // server unreachable
+      {7, PageFailure::no_connection},             // timeout
+      {9, PageFailure::no_connection},             // connection aborted
+      {12, PageFailure::no_connection},            // cannot connect
+      {13, PageFailure::site_not_found},           // host name not resolved
+      {14, std::nullopt},                          // cancelled
+      {17, std::nullopt},                          // credentials required
+      {18, std::nullopt},                          // proxy credentials required
+  };
+  for (const auto& [status, expected] : cases) {
+    EXPECT_EQ(classify_webview2_failure(status), expected) << status;
+  }
+}
+
 TEST(LoadFailure, RetryOnlyWebAddresses) {
   EXPECT_EQ(retry_address("https://app.example/a?b#c"), "https://app.example/a?b#c");
   EXPECT_EQ(retry_address("HTTP://127.0.0.1:47631"), "HTTP://127.0.0.1:47631");

@@ -27,7 +27,7 @@ TEST(ViewShortcuts, ReloadAndPrintKeysOnly) {
       {GDK_KEY_r, GDK_MOD1_MASK, ViewShortcut::none},
       {GDK_KEY_F5, GDK_CONTROL_MASK, ViewShortcut::none},
       {GDK_KEY_p, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::none},
-      {GDK_KEY_plus, GDK_CONTROL_MASK, ViewShortcut::none},  // zoom stays off
+      {GDK_KEY_plus, GDK_CONTROL_MASK, ViewShortcut::none},                // zoom stays off
       {GDK_KEY_i, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::none},  // inspector too
   };
   for (const Case& c : cases) {
@@ -73,8 +73,7 @@ TEST(ContextMenu, NoNewWindowOrInspectorEntriesAndNoStraySeparators) {
       {{WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW, kSeparator,
         WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
         WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD, kSeparator, kSeparator,
-        WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW,
-        WEBKIT_CONTEXT_MENU_ACTION_MEDIA_PLAY},
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW, WEBKIT_CONTEXT_MENU_ACTION_MEDIA_PLAY},
        {WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK,
         WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD, kSeparator,
         WEBKIT_CONTEXT_MENU_ACTION_MEDIA_PLAY}},
