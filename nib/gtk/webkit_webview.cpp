@@ -10,6 +10,7 @@ namespace nib::gtk {
 namespace {
 
 constexpr const char* kLabelKey = "nib-webview-label";
+constexpr double kZoomStep = 1.1;  // one zoom key press or wheel step
 
 GObjectRef<WebKitUserContentManager> content_manager(const std::vector<std::string>& scripts) {
   auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
@@ -25,7 +26,8 @@ GObjectRef<WebKitUserContentManager> content_manager(const std::vector<std::stri
 
 // Developer tools stay off unless the definition turns them on (the inspector shortcut then does
 // nothing either); back/forward swipe gestures are off; the engine has no page-zoom shortcuts of
-// its own, so zoom by Ctrl with plus, minus, 0 or the wheel stays off without more. The page
+// its own, so zoom by Ctrl with plus, minus, 0 or the wheel exists only where the definition
+// turns it on (see view_shortcuts.h and on_scroll). The page
 // cache is off: a page left by navigation is not kept suspended in memory for going back, which
 // a hosted application (one page that changes itself) has no use for.
 GObjectRef<WebKitSettings> view_settings(const WindowDefinition& definition,
@@ -58,7 +60,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
     : context_(environment.context()),
       host_(host),
       permissions_(environment.permissions()),
-      first_page_committed_(std::move(first_page_committed)) {
+      first_page_committed_(std::move(first_page_committed)),
+      zoom_keys_(setup.definition->zoom_hotkeys_enabled) {
   const WindowDefinition& definition = *setup.definition;
   auto settings = view_settings(definition, environment.acceleration_policy());
   auto scripts = content_manager(setup.page_scripts);
@@ -79,6 +82,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_.get(), "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect(view_.get(), "scroll-event", G_CALLBACK(on_scroll), this);
   g_signal_connect(view_.get(), "enter-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(1));
   g_signal_connect(view_.get(), "leave-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(0));
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
@@ -193,9 +197,30 @@ gboolean WebkitWebview::on_fullscreen(WebKitWebView* view, gpointer entering) {
   return FALSE;  // the engine goes on with its own part
 }
 
+void WebkitWebview::zoom_by(double factor) {
+  webkit_web_view_set_zoom_level(view_.get(), webkit_web_view_get_zoom_level(view_.get()) * factor);
+}
+
+// Ctrl with the wheel zooms where the definition turns zoom keys on.
+gboolean WebkitWebview::on_scroll(GtkWidget* /*widget*/, GdkEventScroll* event, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  const auto modifiers = event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
+  if (!webview->zoom_keys_ || modifiers != GDK_CONTROL_MASK) {
+    return FALSE;
+  }
+  const bool smooth = event->direction == GDK_SCROLL_SMOOTH;
+  const bool up = smooth ? event->delta_y < 0 : event->direction == GDK_SCROLL_UP;
+  const bool down = smooth ? event->delta_y > 0 : event->direction == GDK_SCROLL_DOWN;
+  if (up || down) {
+    webview->zoom_by(up ? kZoomStep : 1.0 / kZoomStep);
+  }
+  return TRUE;
+}
+
 gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
-  switch (view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state))) {
+  switch (view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state),
+                        webview->zoom_keys_)) {
     case ViewShortcut::reload:
       webview->recovery_->reload(false);
       return TRUE;
@@ -204,6 +229,15 @@ gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, 
       return TRUE;
     case ViewShortcut::print:
       webview->print();
+      return TRUE;
+    case ViewShortcut::zoom_in:
+      webview->zoom_by(kZoomStep);
+      return TRUE;
+    case ViewShortcut::zoom_out:
+      webview->zoom_by(1.0 / kZoomStep);
+      return TRUE;
+    case ViewShortcut::zoom_reset:
+      webkit_web_view_set_zoom_level(webview->view_.get(), 1.0);
       return TRUE;
     case ViewShortcut::none:
       break;

@@ -58,6 +58,8 @@ class WebkitWebview final : public PlatformWebview {
                                   gpointer self);
   static gboolean on_fullscreen(WebKitWebView* view, gpointer entering);
   static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static gboolean on_scroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
+  void zoom_by(double factor);
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
   void first_page_done();
@@ -69,6 +71,7 @@ class WebkitWebview final : public PlatformWebview {
   PlatformHost& host_;
   PermissionPrompts& permissions_;
   std::function<void()> first_page_committed_;
+  bool zoom_keys_;
   Color background_{255, 255, 255, 255};
   std::unique_ptr<PageRecovery> recovery_;
 };

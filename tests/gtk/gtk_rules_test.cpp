@@ -8,11 +8,12 @@
 namespace nib::gtk {
 namespace {
 
-TEST(ViewShortcuts, ReloadAndPrintKeysOnly) {
+TEST(ViewShortcuts, ReloadPrintAndZoomWhereTurnedOn) {
   struct Case {
     guint key;
     int modifiers;
     ViewShortcut expected;
+    bool zoom_keys = false;
   };
   const Case cases[] = {
       {GDK_KEY_F5, 0, ViewShortcut::reload},
@@ -27,12 +28,21 @@ TEST(ViewShortcuts, ReloadAndPrintKeysOnly) {
       {GDK_KEY_r, GDK_MOD1_MASK, ViewShortcut::none},
       {GDK_KEY_F5, GDK_CONTROL_MASK, ViewShortcut::none},
       {GDK_KEY_p, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::none},
-      {GDK_KEY_plus, GDK_CONTROL_MASK, ViewShortcut::none},                // zoom stays off
+      {GDK_KEY_plus, GDK_CONTROL_MASK, ViewShortcut::none},  // zoom off by default
+      {GDK_KEY_0, GDK_CONTROL_MASK, ViewShortcut::none},
       {GDK_KEY_i, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::none},  // inspector too
+      {GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::zoom_in, true},
+      {GDK_KEY_equal, GDK_CONTROL_MASK, ViewShortcut::zoom_in, true},
+      {GDK_KEY_KP_Subtract, GDK_CONTROL_MASK, ViewShortcut::zoom_out, true},
+      {GDK_KEY_0, GDK_CONTROL_MASK, ViewShortcut::zoom_reset, true},
+      {GDK_KEY_minus, 0, ViewShortcut::none, true},
+      {GDK_KEY_minus, GDK_CONTROL_MASK | GDK_MOD1_MASK, ViewShortcut::none, true},
+      {GDK_KEY_r, GDK_CONTROL_MASK, ViewShortcut::reload, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(view_shortcut(c.key, static_cast<GdkModifierType>(c.modifiers)), c.expected)
-        << gdk_keyval_name(c.key) << " " << c.modifiers;
+    EXPECT_EQ(view_shortcut(c.key, static_cast<GdkModifierType>(c.modifiers), c.zoom_keys),
+              c.expected)
+        << gdk_keyval_name(c.key) << " " << c.modifiers << " " << c.zoom_keys;
   }
 }
 
