@@ -25,11 +25,29 @@ def cut_short(handler):
     handler.connection.shutdown(socket.SHUT_RDWR)
 
 
+def slowly(handler):
+    """Sends 10 MB at 64 KB a quarter second, until the client goes away (or 60 s pass)."""
+    handler.send_response(200)
+    handler.send_header("Content-Type", "application/octet-stream")
+    handler.send_header("Content-Length", str(10 << 20))
+    handler.end_headers()
+    handler.close_connection = True
+    try:
+        for _ in range(240):
+            handler.wfile.write(b"s" * (64 << 10))
+            handler.wfile.flush()
+            time.sleep(0.25)
+    except OSError:
+        pass
+
+
 class Downloads(harness.E2ETestCase):
+    """Downloads of every kind, one cut short and one cancelled."""
     scenario = "downloads"
 
     def test_saved_to_downloads_without_overwriting_or_partial_files(self):
         self.stand_in.handlers["/broken.bin"] = cut_short
+        self.stand_in.handlers["/slow.bin"] = slowly
         self.stand_in.extra_files["/files/report.txt"] = ("text/plain", REPORT)
         self.stand_in.extra_files["/attachment"] = (
             "application/octet-stream", REPORT,
@@ -40,6 +58,17 @@ class Downloads(harness.E2ETestCase):
         self.stand_in.wait_for_report("downloads-started")
         folder = os.path.join(self.sandbox.home, "Downloads")
         expected = ["notes.txt", "report (1).txt", "report (2).txt", "report.txt"]
+        # The slow download runs under its partial name (the engine adds a temporary file of its
+        # own beside it), shown with its progress; its Cancel (at the bottom row's right end)
+        # stops it and leaves no file.
+        harness.wait_until(
+            lambda: [n for n in sorted(os.listdir(folder)) if not n.startswith("slow.bin.part")]
+            == expected and "slow.bin.part" in os.listdir(folder), 20.0,
+            lambda: "downloads %s and slow.bin.part; the folder has %s" % (
+                expected, sorted(os.listdir(folder))))
+        time.sleep(0.5)
+        x11.screenshot(os.path.join(harness.artifacts_dir(), "downloads-running.png"))
+        x11.click(window, 1160, 776)
         harness.wait_until(lambda: sorted(os.listdir(folder)) == expected, 20.0,
                            lambda: "downloads %s; the folder has %s" % (
                                expected, sorted(os.listdir(folder))))
