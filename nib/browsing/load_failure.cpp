@@ -7,7 +7,7 @@
 namespace nib {
 namespace {
 
-// Error codes of GLib's and WebKit's public error enumerations.
+// A code of one error domain (GLib's and WebKit's public error enumerations) and its kind.
 struct DomainCode {
   std::string_view domain;
   int code;
@@ -22,12 +22,14 @@ constexpr std::string_view kWebkitPolicy = "WebKitPolicyError";
 constexpr std::string_view kWebkitPlugin = "WebKitPluginError";
 constexpr std::string_view kWebkitDownload = "WebKitDownloadError";
 
+constexpr int kGioCancelled = 19;      // G_IO_ERROR_CANCELLED
 constexpr int kGioHostNotFound = 28;   // G_IO_ERROR_HOST_NOT_FOUND
 constexpr int kWebkitCancelled = 302;  // WEBKIT_NETWORK_ERROR_CANCELLED
 
+// Codes of the network domains whose kind differs from what their domain says.
 constexpr std::array kExceptions{
     DomainCode{kGio, kGioHostNotFound, PageFailure::site_not_found},
-    DomainCode{kGio, 19, std::nullopt},  // G_IO_ERROR_CANCELLED
+    DomainCode{kGio, kGioCancelled, std::nullopt},
     DomainCode{kWebkitNetwork, kWebkitCancelled, std::nullopt},
 };
 
