@@ -89,7 +89,7 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSetup& setup,
   g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme",
                    G_CALLBACK(on_theme_changed), this);
 
-  gtk_container_add(GTK_CONTAINER(window_), webview_->widget());
+  gtk_container_add(GTK_CONTAINER(window_), webview_->content());
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
   webview_->load(setup.start_address);
@@ -102,7 +102,7 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSetup& setup,
   if (definition.visible) {
     gtk_widget_show_all(GTK_WIDGET(window_));
   } else {
-    gtk_widget_show(webview_->widget());
+    gtk_widget_show(webview_->content());
   }
 }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "nib/browsing/spelling_languages.h"
 #include "nib/gtk/browser_arguments.h"
 #include "nib/gtk/rendering_mode.h"
 #include "nib/gtk/webkit_uri_schemes.h"
@@ -14,6 +16,7 @@ namespace nib::gtk {
 namespace {
 
 constexpr const char* kCookieFile = "cookies.sqlite";
+constexpr const char* kPermissionsFile = "permissions";
 
 // The first of the user's locale names that is not the C locale, without its codeset and
 // modifier ("de_AT.UTF-8@euro" -> "de_AT"); the engine turns it into "de-AT" for
@@ -43,11 +46,30 @@ GObjectRef<WebKitWebsiteDataManager> persistent_data_manager(const std::string& 
   return manager;
 }
 
+// Spell checking of editable fields in the user's languages (dictionaries through Enchant; a
+// language without one installed is left out by the engine).
+void enable_spell_checking(WebKitWebContext* context) {
+  std::vector<std::string_view> names;
+  for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) {
+    names.emplace_back(*name);
+  }
+  const std::vector<std::string> languages = spelling_languages(names);
+  std::vector<const gchar*> list;
+  list.reserve(languages.size() + 1);
+  for (const std::string& language : languages) {
+    list.push_back(language.c_str());
+  }
+  list.push_back(nullptr);
+  webkit_web_context_set_spell_checking_enabled(context, TRUE);
+  webkit_web_context_set_spell_checking_languages(context, list.data());
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment::create(
     const WindowDefinition& definition, std::string_view identifier, PlatformHost& host) {
   GObjectRef<WebKitWebsiteDataManager> manager;
+  std::string permissions_file;  // none for a private profile: answers last one run
   if (definition.incognito) {
     manager =
         GObjectRef<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral());
@@ -59,7 +81,9 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
       return texts::data_folder_not_created(folder, g_strerror(errno));
     }
     manager = persistent_data_manager(folder);
+    permissions_file = (std::filesystem::path(folder) / kPermissionsFile).string();
   }
+  auto permissions = std::make_unique<PermissionPrompts>(std::move(permissions_file));
 
   const EngineOptions options = engine_options(definition);
   if (options.proxy) {
@@ -82,9 +106,17 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
     const gchar* languages[] = {language->c_str(), nullptr};
     webkit_web_context_set_preferred_languages(context.get(), languages);
   }
+  enable_spell_checking(context.get());
   register_uri_schemes(context.get(), host);
+  g_signal_connect(
+      context.get(), "initialize-notification-permissions",
+      G_CALLBACK(+[](WebKitWebContext* web_context, gpointer prompts) {
+        static_cast<PermissionPrompts*>(prompts)->initialize_notifications(web_context);
+      }),
+      permissions.get());
 
-  return std::unique_ptr<WebkitEnvironment>(new WebkitEnvironment(std::move(context), rendering));
+  return std::unique_ptr<WebkitEnvironment>(
+      new WebkitEnvironment(std::move(context), rendering, std::move(permissions)));
 }
 
 }  // namespace nib::gtk

@@ -9,6 +9,7 @@
 
 #include "nib/core/window_definition.h"
 #include "nib/gtk/gobject_ref.h"
+#include "nib/gtk/permission_prompts.h"
 #include "nib/shell/platform_host.h"
 
 namespace nib::gtk {
@@ -25,15 +26,22 @@ class WebkitEnvironment {
 
   WebKitWebContext* context() const { return context_.get(); }
 
+  // The remembered permission answers and their prompts, shared by the web views.
+  PermissionPrompts& permissions() const { return *permissions_; }
+
   // Whether the web views composite with the GPU (see rendering_mode.h).
   WebKitHardwareAccelerationPolicy acceleration_policy() const { return acceleration_policy_; }
 
  private:
-  WebkitEnvironment(GObjectRef<WebKitWebContext> context, WebKitHardwareAccelerationPolicy policy)
-      : context_(std::move(context)), acceleration_policy_(policy) {}
+  WebkitEnvironment(GObjectRef<WebKitWebContext> context, WebKitHardwareAccelerationPolicy policy,
+                    std::unique_ptr<PermissionPrompts> permissions)
+      : context_(std::move(context)),
+        acceleration_policy_(policy),
+        permissions_(std::move(permissions)) {}
 
   GObjectRef<WebKitWebContext> context_;
   WebKitHardwareAccelerationPolicy acceleration_policy_;
+  std::unique_ptr<PermissionPrompts> permissions_;
 };
 
 }  // namespace nib::gtk

@@ -3,11 +3,14 @@
 #include <utility>
 
 #include "nib/gtk/browser_arguments.h"
+#include "nib/gtk/context_menu.h"
+#include "nib/gtk/view_shortcuts.h"
 
 namespace nib::gtk {
 namespace {
 
 constexpr const char* kLabelKey = "nib-webview-label";
+constexpr double kZoomStep = 1.1;  // one zoom key press or wheel step
 
 GObjectRef<WebKitUserContentManager> content_manager(const std::vector<std::string>& scripts) {
   auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
@@ -23,7 +26,8 @@ GObjectRef<WebKitUserContentManager> content_manager(const std::vector<std::stri
 
 // Developer tools stay off unless the definition turns them on (the inspector shortcut then does
 // nothing either); back/forward swipe gestures are off; the engine has no page-zoom shortcuts of
-// its own, so zoom by Ctrl with plus, minus, 0 or the wheel stays off without more. The page
+// its own, so zoom by Ctrl with plus, minus, 0 or the wheel exists only where the definition
+// turns it on (see view_shortcuts.h and on_scroll). The page
 // cache is off: a page left by navigation is not kept suspended in memory for going back, which
 // a hosted application (one page that changes itself) has no use for.
 GObjectRef<WebKitSettings> view_settings(const WindowDefinition& definition,
@@ -53,7 +57,11 @@ std::string_view webview_label_of(WebKitWebView* view) {
 
 WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup,
                              PlatformHost& host, std::function<void()> first_page_committed)
-    : host_(host), first_page_committed_(std::move(first_page_committed)) {
+    : context_(environment.context()),
+      host_(host),
+      permissions_(environment.permissions()),
+      first_page_committed_(std::move(first_page_committed)),
+      zoom_keys_(setup.definition->zoom_hotkeys_enabled) {
   const WindowDefinition& definition = *setup.definition;
   auto settings = view_settings(definition, environment.acceleration_policy());
   auto scripts = content_manager(setup.page_scripts);
@@ -73,19 +81,43 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_.get(), "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect(view_.get(), "scroll-event", G_CALLBACK(on_scroll), this);
+  g_signal_connect(view_.get(), "enter-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(1));
+  g_signal_connect(view_.get(), "leave-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(0));
+  g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
+  g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
+  recovery_ = std::make_unique<PageRecovery>(view_.get(), [this] { return background_; });
+  g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
+
+  content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
+  gtk_box_pack_start(content_.get(), widget(), TRUE, TRUE, 0);
+  gtk_box_pack_end(content_.get(), downloads_.widget(), FALSE, FALSE, 0);
+  gtk_widget_show(widget());
 }
 
 WebkitWebview::~WebkitWebview() {
+  recovery_.reset();
+  g_signal_handlers_disconnect_by_data(context_, this);
   g_signal_handlers_disconnect_by_data(view_.get(), this);
 }
 
 void WebkitWebview::set_background(const Color& color) {
+  background_ = color;
   const GdkRGBA rgba = to_gdk(color);
   webkit_web_view_set_background_color(view_.get(), &rgba);
 }
 
 void WebkitWebview::load(const std::string& address) {
   webkit_web_view_load_uri(view_.get(), address.c_str());
+}
+
+void WebkitWebview::print() {
+  auto operation = GObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_.get()));
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget());
+  webkit_print_operation_run_dialog(operation.get(),
+                                    GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
 }
 
 std::optional<std::string> WebkitWebview::evaluate_script(std::string script) {
@@ -120,14 +152,104 @@ void WebkitWebview::first_page_done() {
 
 void WebkitWebview::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
   if (event == WEBKIT_LOAD_COMMITTED) {
-    static_cast<WebkitWebview*>(self)->first_page_done();
+    auto* webview = static_cast<WebkitWebview*>(self);
+    webview->recovery_->committed();
+    webview->first_page_done();
   }
 }
 
 gboolean WebkitWebview::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/,
-                                       gchar* /*uri*/, GError* /*error*/, gpointer self) {
-  static_cast<WebkitWebview*>(self)->first_page_done();
-  return FALSE;  // let the engine show its error page
+                                       gchar* uri, GError* error, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  webview->first_page_done();
+  return webview->recovery_->load_failed(uri, error) ? TRUE : FALSE;
+}
+
+gboolean WebkitWebview::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                              gpointer self) {
+  return static_cast<WebkitWebview*>(self)->permissions_.request(view, request) ? TRUE : FALSE;
+}
+
+gboolean WebkitWebview::on_permission_query(WebKitWebView* /*view*/,
+                                            WebKitPermissionStateQuery* query, gpointer self) {
+  return static_cast<WebkitWebview*>(self)->permissions_.query(query) ? TRUE : FALSE;
+}
+
+void WebkitWebview::on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download,
+                                        gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  if (webkit_download_get_web_view(download) == webview->view_.get()) {
+    webview->downloads_.add(download);
+  }
+}
+
+// An element's fullscreen request (a video, a game) makes the window fullscreen; Escape or the
+// page's own exit returns it. The engine sizes the page; the window follows here.
+gboolean WebkitWebview::on_fullscreen(WebKitWebView* view, gpointer entering) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  if (GTK_IS_WINDOW(toplevel)) {
+    if (GPOINTER_TO_INT(entering) != 0) {
+      gtk_window_fullscreen(GTK_WINDOW(toplevel));
+    } else {
+      gtk_window_unfullscreen(GTK_WINDOW(toplevel));
+    }
+  }
+  return FALSE;  // the engine goes on with its own part
+}
+
+void WebkitWebview::zoom_by(double factor) {
+  webkit_web_view_set_zoom_level(view_.get(), webkit_web_view_get_zoom_level(view_.get()) * factor);
+}
+
+// Ctrl with the wheel zooms where the definition turns zoom keys on.
+gboolean WebkitWebview::on_scroll(GtkWidget* /*widget*/, GdkEventScroll* event, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  const auto modifiers = event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
+  if (!webview->zoom_keys_ || modifiers != GDK_CONTROL_MASK) {
+    return FALSE;
+  }
+  const bool smooth = event->direction == GDK_SCROLL_SMOOTH;
+  const bool up = smooth ? event->delta_y < 0 : event->direction == GDK_SCROLL_UP;
+  const bool down = smooth ? event->delta_y > 0 : event->direction == GDK_SCROLL_DOWN;
+  if (up || down) {
+    webview->zoom_by(up ? kZoomStep : 1.0 / kZoomStep);
+  }
+  return TRUE;
+}
+
+gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  switch (view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state),
+                        webview->zoom_keys_)) {
+    case ViewShortcut::reload:
+      webview->recovery_->reload(false);
+      return TRUE;
+    case ViewShortcut::reload_bypassing_cache:
+      webview->recovery_->reload(true);
+      return TRUE;
+    case ViewShortcut::print:
+      webview->print();
+      return TRUE;
+    case ViewShortcut::zoom_in:
+      webview->zoom_by(kZoomStep);
+      return TRUE;
+    case ViewShortcut::zoom_out:
+      webview->zoom_by(1.0 / kZoomStep);
+      return TRUE;
+    case ViewShortcut::zoom_reset:
+      webkit_web_view_set_zoom_level(webview->view_.get(), 1.0);
+      return TRUE;
+    case ViewShortcut::none:
+      break;
+  }
+  return FALSE;
+}
+
+gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu,
+                                        GdkEvent* /*event*/, WebKitHitTestResult* /*hit*/,
+                                        gpointer /*self*/) {
+  remove_window_entries(menu);
+  return FALSE;  // show what is left
 }
 
 gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,

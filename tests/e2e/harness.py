@@ -8,8 +8,6 @@ application is the loopback StandIn (stand_in.py).
 Environment: QUILLMERE_BIN (the executable, from CMake), DISPLAY (an X server, see
 scripts/e2e-services.sh), QM_E2E_ARTIFACTS (where screenshots go; optional).
 """
-import ctypes
-import ctypes.util
 import json
 import os
 import shutil
@@ -39,6 +37,26 @@ HANDLED_SCHEMES = ("http", "https", "mailto", "tel", "ftp")
 SYSTEM_PYTHON_CANDIDATES = ("/usr/bin/python3", sys.executable)
 
 BUS_CONFIG_TEMPLATE = os.path.join(HERE, "..", "..", "scripts", "private-session-bus.conf")
+
+
+ERROR_PAGE_ADDRESS = LOCAL_ORIGIN + "/.nib/error"
+# The port of a second stand-in that collects reports while the hosted app's port is down.
+REPORTER_PORT = 47632
+
+
+def error_page_report_script(reporter_origin):
+    """A page script that makes nib's error page report what it shows to `reporter_origin`."""
+    return (
+        "addEventListener('DOMContentLoaded', () => {\n"
+        "  if (document.body.dataset.waitForServer === undefined) return;\n"
+        "  const text = (id) => document.getElementById(id).textContent;\n"
+        "  navigator.sendBeacon(%s, new Blob([JSON.stringify({kind: 'error-page',\n"
+        "    href: location.href, origin: location.origin, heading: document.querySelector('h1').textContent, address: text('address'),\n"
+        "    detail: text('detail'), waitForServer: document.body.dataset.waitForServer,\n"
+        "    historyLength: history.length,\n"
+        "    controls: [...document.querySelectorAll('a, form, button, input')]\n"
+        "      .map((e) => e.localName + ':' + e.textContent)})], {type: 'text/plain'}));\n"
+        "});\n" % json.dumps(reporter_origin + "/report"))
 
 
 def executable():
@@ -95,7 +113,8 @@ class Sandbox:
         self.file_manager_log = os.path.join(self.root, "file-manager-calls.log")
         self.overrides = {}
         self._bus = None
-        self._file_manager = None
+        self.notification_log = os.path.join(self.root, "notifications.log")
+        self._recorders = []
         self._install_url_handler()
         if dark:
             self._prefer_dark()
@@ -140,17 +159,24 @@ class Sandbox:
         if not self.bus_address:
             raise RuntimeError("the private dbus-daemon printed no address")
 
-    def start_file_manager(self):
-        """A recording org.freedesktop.FileManager1 on the sandbox's bus."""
+    def _start_recorder(self, script, log):
         python = next((p for p in SYSTEM_PYTHON_CANDIDATES if subprocess.run(
             [p, "-c", "import gi"], capture_output=True).returncode == 0), None)
         if python is None:
             raise unittest.SkipTest("no python3 with the GLib bindings (python3-gi)")
-        self._file_manager = subprocess.Popen(
-            [python, os.path.join(HERE, "file_manager_recorder.py"), self.file_manager_log],
-            env=self.env(), stdout=subprocess.PIPE, text=True)
-        if self._file_manager.stdout.readline().strip() != "ready":
-            raise RuntimeError("the recording file manager did not start")
+        recorder = subprocess.Popen([python, os.path.join(HERE, script), log], env=self.env(),
+                                    stdout=subprocess.PIPE, text=True)
+        self._recorders.append(recorder)
+        if recorder.stdout.readline().strip() != "ready":
+            raise RuntimeError("%s did not start" % script)
+
+    def start_file_manager(self):
+        """A recording org.freedesktop.FileManager1 on the sandbox's bus."""
+        self._start_recorder("file_manager_recorder.py", self.file_manager_log)
+
+    def start_notification_server(self):
+        """A recording org.freedesktop.Notifications on the sandbox's bus."""
+        self._start_recorder("notification_recorder.py", self.notification_log)
 
     def env(self, **extra):
         env = {
@@ -196,8 +222,16 @@ class Sandbox:
         except FileNotFoundError:
             return []
 
+    def notifications(self):
+        try:
+            with open(self.notification_log) as f:
+                return [json.loads(line) for line in f]
+        except FileNotFoundError:
+            return []
+
     def close(self):
-        stop_process(self._file_manager)
+        for recorder in self._recorders:
+            stop_process(recorder)
         stop_process(self._bus)
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -249,44 +283,13 @@ class Program:
         stop_process(self.process)
 
 
-class MapWatcher:
+class MapWatcher(x11.RootEvents):
     """Counts the windows that any client maps on the display while it is open."""
 
-    _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
     _MAP_NOTIFY = 19
 
-    def __init__(self):
-        self._xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        xlib = self._xlib
-        xlib.XOpenDisplay.restype = ctypes.c_void_p
-        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        xlib.XPending.argtypes = [ctypes.c_void_p]
-        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self._display = xlib.XOpenDisplay(None)
-        if not self._display:
-            raise RuntimeError("cannot open the X display")
-        xlib.XSelectInput(self._display, xlib.XDefaultRootWindow(self._display),
-                          self._SUBSTRUCTURE_NOTIFY_MASK)
-        xlib.XSync(self._display, 0)
-
     def mapped_count(self):
-        xlib = self._xlib
-        xlib.XSync(self._display, 0)
-        event = (ctypes.c_long * 24)()
-        count = 0
-        while xlib.XPending(self._display):
-            xlib.XNextEvent(self._display, event)
-            if ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0] == self._MAP_NOTIFY:
-                count += 1
-        return count
-
-    def close(self):
-        self._xlib.XCloseDisplay(self._display)
+        return sum(1 for event in self.pending() if event.client.type == self._MAP_NOTIFY)
 
 
 class E2ETestCase(unittest.TestCase):
@@ -294,6 +297,7 @@ class E2ETestCase(unittest.TestCase):
 
     scenario = "plain"
     dark = False
+    hosted_app_up = True  # False: the stand-in is made but not started (the app is offline)
 
     def setUp(self):
         executable()
@@ -301,7 +305,9 @@ class E2ETestCase(unittest.TestCase):
             self.skipTest("no DISPLAY: run under scripts/test.sh or scripts/e2e-services.sh")
         self.sandbox = Sandbox(dark=self.dark)
         self.addCleanup(self.sandbox.close)
-        self.stand_in = stand_in.StandIn().start()
+        self.stand_in = stand_in.StandIn()
+        if self.hosted_app_up:
+            self.stand_in.start()
         self.addCleanup(self.stand_in.stop)
         self.stand_in.scenario = self.scenario
         self._programs = []

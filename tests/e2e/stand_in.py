@@ -16,6 +16,8 @@ import argparse
 import http.server
 import json
 import os
+import socket
+import ssl
 import sys
 import threading
 import time
@@ -42,12 +44,17 @@ class Record:
 
 
 class StandIn:
-    def __init__(self, host=HOST, port=PORT, echo=False):
+    def __init__(self, host=HOST, port=PORT, echo=False, tls=None):
         self.host = host
         self.port = port
         self.echo = echo
+        self.tls = tls  # (certificate file, key file): answer https instead of http
         self.scenario = "plain"
-        self.extra_files = {}  # path -> (content type, bytes), served besides the pages
+        # path -> (content type, bytes[, ((header, value), ...)]), served besides the pages
+        self.extra_files = {}
+        # path -> function(request handler) that writes the whole answer, for answers that are
+        # no file (cut short, slow)
+        self.handlers = {}
         self._lock = threading.Condition()
         self._records = []
         self._reports = []
@@ -65,6 +72,10 @@ class StandIn:
             owner = stand_in
 
         self._server = _Server((self.host, self.port), Handler)
+        if self.tls:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*self.tls)
+            self._server.socket = context.wrap_socket(self._server.socket, server_side=True)
         self._server.daemon_threads = True
         self._thread = threading.Thread(target=self._server.serve_forever, name="stand-in",
                                         daemon=True)
@@ -86,7 +97,7 @@ class StandIn:
 
     @property
     def origin(self):
-        return "http://%s:%d" % (self.host, self.port)
+        return "%s://%s:%d" % ("https" if self.tls else "http", self.host, self.port)
 
     # --------------------------------------------------------------- answering "/"
 
@@ -144,6 +155,42 @@ class StandIn:
             print(json.dumps({"report": report}), flush=True)
 
 
+class ClosingServer:
+    """Accepts connections on the port and closes each at once, before any answer: a server that
+    is there but drops the connection."""
+
+    def __init__(self, host=HOST, port=PORT):
+        self.host = host
+        self.port = port
+        self.accepted = 0
+        self._socket = None
+        self._thread = None
+
+    def start(self):
+        self._socket = socket.create_server((self.host, self.port), reuse_port=False)
+        self._socket.settimeout(0.2)
+        self._thread = threading.Thread(target=self._serve, name="closing-server", daemon=True)
+        self._running = True
+        self._thread.start()
+        return self
+
+    def _serve(self):
+        while self._running:
+            try:
+                connection, _ = self._socket.accept()
+            except (socket.timeout, OSError):
+                continue
+            self.accepted += 1
+            connection.close()
+
+    def stop(self):
+        if self._socket is not None:
+            self._running = False
+            self._thread.join()
+            self._socket.close()
+            self._socket = None
+
+
 class _Server(http.server.ThreadingHTTPServer):
     def handle_error(self, request, client_address):
         # A page that goes away mid-request (a cancelled load) is no error of the stand-in.
@@ -189,7 +236,9 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         record = self._record()
         path = record.path
         owner = self.owner
-        if path == "/":
+        if path in owner.handlers:
+            owner.handlers[path](self)
+        elif path == "/":
             if owner.root_no_content:
                 self._send(204)
                 with owner._lock:
@@ -203,8 +252,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         elif path == "/next":
             self._send(200, "text/html; charset=utf-8", self._page("next.html"))
         elif path in owner.extra_files:
-            content_type, body = owner.extra_files[path]
-            self._send(200, content_type, body)
+            content_type, body, *headers = owner.extra_files[path]
+            self._send(200, content_type, body, extra=headers[0] if headers else ())
         elif path == "/favicon.ico":
             self._send(404)
         else:

@@ -100,6 +100,15 @@ def click(window, x, y, modifiers=()):
     subprocess.run(argv, check=True, capture_output=True)
 
 
+def key(window, *keys):
+    """Gives the window the keyboard focus (there is no window manager to do it) and presses
+    each key combination, e.g. "F5" or "ctrl+p", through the XTEST extension."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], check=True,
+                   capture_output=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True,
+                   capture_output=True)
+
+
 # ------------------------------------------------------------------ WM_DELETE_WINDOW
 
 class _ClientMessage(ctypes.Structure):
@@ -145,3 +154,78 @@ def request_close(window):
         xlib.XFlush(display)
     finally:
         xlib.XCloseDisplay(display)
+
+
+class RootEvents:
+    """A connection of its own to the display that receives the root window's substructure
+    events (windows mapped, client messages to the window manager) while it is open."""
+
+    _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+    def __init__(self):
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        xlib.XPending.argtypes = [ctypes.c_void_p]
+        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XGetAtomName.restype = ctypes.c_void_p
+        xlib.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
+        xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._xlib = xlib
+        self._display = xlib.XOpenDisplay(None)
+        if not self._display:
+            raise RuntimeError("cannot open the X display")
+        xlib.XSelectInput(self._display, xlib.XDefaultRootWindow(self._display),
+                          self._SUBSTRUCTURE_NOTIFY_MASK)
+        xlib.XSync(self._display, 0)
+
+    def pending(self):
+        """The events received since the last call."""
+        xlib = self._xlib
+        xlib.XSync(self._display, 0)
+        while xlib.XPending(self._display):
+            event = _Event()
+            xlib.XNextEvent(self._display, ctypes.byref(event))
+            yield event
+
+    def atom(self, name):
+        return self._xlib.XInternAtom(self._display, name.encode(), 0)
+
+    def atom_name(self, atom):
+        pointer = self._xlib.XGetAtomName(self._display, atom)
+        if not pointer:
+            return None
+        name = ctypes.string_at(pointer).decode()
+        self._xlib.XFree(pointer)
+        return name
+
+    def close(self):
+        self._xlib.XCloseDisplay(self._display)
+
+
+class WmStateRequests(RootEvents):
+    """Collects the window-state changes clients ask the window manager for (_NET_WM_STATE
+    client messages to the root window). The test display has no window manager to carry them
+    out, so the request itself is what a test can see."""
+
+    def __init__(self):
+        super().__init__()
+        self._state = self.atom("_NET_WM_STATE")
+        self.requests = []
+
+    def poll(self):
+        """Every request so far as (window, "add" | "remove" | "toggle", state name)."""
+        for event in self.pending():
+            message = event.client
+            if message.type == _CLIENT_MESSAGE and message.message_type == self._state:
+                action = {0: "remove", 1: "add", 2: "toggle"}.get(message.data[0], "?")
+                self.requests.append((message.window, action,
+                                      self.atom_name(message.data[1] & 0xFFFFFFFF)))
+        return self.requests

@@ -1,0 +1,121 @@
+#include "nib/browsing/error_page.h"
+
+#include <gtest/gtest.h>
+
+#include "nib/browsing/load_failure.h"
+
+namespace nib {
+namespace {
+
+TEST(LoadFailure, EngineErrorsByKind) {
+  struct Case {
+    const char* domain;
+    int code;
+    std::optional<PageFailure> expected;
+  };
+  const Case cases[] = {
+      {"g-io-error-quark", 39, PageFailure::no_connection},   // connection refused
+      {"g-io-error-quark", 44, PageFailure::no_connection},   // connection closed
+      {"g-io-error-quark", 24, PageFailure::no_connection},   // timed out
+      {"g-io-error-quark", 35, PageFailure::no_connection},   // network unreachable
+      {"g-io-error-quark", 28, PageFailure::site_not_found},  // host not found
+      {"g-resolver-error-quark", 0, PageFailure::site_not_found},
+      {"g-resolver-error-quark", 1, PageFailure::site_not_found},
+      {"g-tls-error-quark", 2, PageFailure::secure_connection_failed},  // bad certificate
+      {"g-tls-error-quark", 4, PageFailure::secure_connection_failed},  // handshake
+      {"WebKitNetworkError", 399, PageFailure::no_connection},
+      {"soup-session-error-quark", 0, PageFailure::no_connection},  // unreadable answer
+      {"g-io-error-quark", 19, std::nullopt},                       // cancelled
+      {"WebKitNetworkError", 302, std::nullopt},                    // cancelled
+      {"WebKitPolicyError", 102, std::nullopt},  // interrupted: download, 204 answer
+      {"WebKitPolicyError", 100, std::nullopt},
+      {"WebKitPluginError", 204, std::nullopt},
+      {"WebKitDownloadError", 400, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(classify_load_failure(c.domain, c.code), c.expected) << c.domain << " " << c.code;
+  }
+}
+
+TEST(LoadFailure, WindowsEngineStatusesByKind) {
+  const std::pair<int, std::optional<PageFailure>> cases[] = {
+      {0, PageFailure::no_connection},             // unknown
+      {1, PageFailure::secure_connection_failed},  // certificate name
+      {2, PageFailure::secure_connection_failed},  // expired
+      {5, PageFailure::secure_connection_failed},  // invalid
+      {6, PageFailure::no_connection},             // server unreachable
+      {7, PageFailure::no_connection},             // timeout
+      {9, PageFailure::no_connection},             // connection aborted
+      {12, PageFailure::no_connection},            // cannot connect
+      {13, PageFailure::site_not_found},           // host name not resolved
+      {14, std::nullopt},                          // cancelled
+      {17, std::nullopt},                          // credentials required
+      {18, std::nullopt},                          // proxy credentials required
+  };
+  for (const auto& [status, expected] : cases) {
+    EXPECT_EQ(classify_webview2_failure(status), expected) << status;
+  }
+}
+
+TEST(LoadFailure, RetryOnlyWebAddresses) {
+  EXPECT_EQ(retry_address("https://app.example/a?b#c"), "https://app.example/a?b#c");
+  EXPECT_EQ(retry_address("HTTP://127.0.0.1:47631"), "HTTP://127.0.0.1:47631");
+  for (const char* address : {"", "nib://localhost/.nib/error", "about:blank", "file:///x",
+                              "javascript:alert(1)", "https:", "https://", "data:,x"}) {
+    EXPECT_FALSE(retry_address(address)) << address;
+  }
+}
+
+TEST(ErrorPage, OutsideTextIsEscapedEverywhere) {
+  const std::string hostile = "https://x/\"><script>alert('a')</script>&";
+  const std::string html = error_page_html(
+      {PageFailure::no_connection, hostile, "<img src=x onerror=alert(1)>", Color{}});
+  EXPECT_EQ(html.find("<script>alert"), std::string::npos);
+  EXPECT_EQ(html.find("<img"), std::string::npos);
+  EXPECT_NE(html.find(escape_html(hostile)), std::string::npos);
+  EXPECT_EQ(escape_html("<a href=\"x\">'&'</a>"),
+            "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
+  // Only the page's own inline script and style run; nothing loads from elsewhere.
+  EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
+}
+
+TEST(ErrorPage, WordsColoursAndRetryByKind) {
+  struct Case {
+    PageFailure failure;
+    Color background;
+    const char* heading;
+    const char* text_colour;
+    bool waits_for_server;
+  };
+  const Case cases[] = {
+      {PageFailure::no_connection, {255, 255, 255, 255}, "No connection", "#1f1f1f", true},
+      {PageFailure::site_not_found, {24, 24, 27, 255}, "Site not found", "#f2f2f2", true},
+      {PageFailure::secure_connection_failed,
+       {250, 250, 250, 255},
+       "Secure connection failed",
+       "#1f1f1f",
+       false},
+      {PageFailure::page_crashed, {0, 0, 0, 255}, "The page stopped working", "#f2f2f2", false},
+  };
+  for (const Case& c : cases) {
+    const std::string html =
+        error_page_html({c.failure, "https://a.example", "detail", c.background});
+    SCOPED_TRACE(c.heading);
+    EXPECT_NE(html.find(std::string("<h1>") + c.heading + "</h1>"), std::string::npos);
+    EXPECT_NE(html.find(std::string("color: ") + c.text_colour), std::string::npos);
+    char background[32];
+    std::snprintf(background, sizeof background, "background: #%02x%02x%02x", c.background.red,
+                  c.background.green, c.background.blue);
+    EXPECT_NE(html.find(background), std::string::npos);
+    EXPECT_NE(html.find("data-address=\"https://a.example\">Retry</button>"), std::string::npos);
+    EXPECT_NE(html.find(std::string("data-wait-for-server=\"") +
+                        (c.waits_for_server ? "yes" : "no") + "\""),
+              std::string::npos);
+    // No way past a certificate, or anywhere but the address, is offered.
+    EXPECT_EQ(html.find("<a "), std::string::npos);
+    EXPECT_EQ(html.find("<form"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace nib
