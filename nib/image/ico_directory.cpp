@@ -20,6 +20,11 @@ std::uint32_t little_endian(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+bool has_png_signature(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= kPngSignature.size() &&
+         std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
+}
+
 std::optional<std::vector<IcoEntry>> read_ico_directory(std::span<const std::uint8_t> file) {
   if (file.size() < kHeaderSize || little_endian(file.subspan(0, 2)) != 0 ||
       little_endian(file.subspan(2, 2)) != 1) {
@@ -41,8 +46,7 @@ std::optional<std::vector<IcoEntry>> read_ico_directory(std::span<const std::uin
     picture.width = entry[0] == 0 ? 256 : entry[0];
     picture.height = entry[1] == 0 ? 256 : entry[1];
     picture.data = file.subspan(offset, size);
-    picture.png = picture.data.size() >= kPngSignature.size() &&
-                  std::equal(kPngSignature.begin(), kPngSignature.end(), picture.data.begin());
+    picture.png = has_png_signature(picture.data);
     entries.push_back(picture);
   }
   return entries;

@@ -7,6 +7,9 @@
 
 namespace nib {
 
+// Whether the bytes start with the eight-byte PNG signature.
+bool has_png_signature(std::span<const std::uint8_t> bytes);
+
 // One picture of an ICO file as its directory describes it.
 struct IcoEntry {
   std::uint32_t width = 0;   // 256 where the directory says 0

@@ -133,6 +133,12 @@ std::optional<std::string> user_dir_entry(std::string_view text, std::string_vie
 }
 
 std::optional<std::string> base_directory(std::string_view name, const DirectorySources& sources) {
+#ifdef _WIN32
+  // The Windows known folders are not mapped yet.
+  (void)name;
+  (void)sources;
+  return std::nullopt;
+#endif
   for (const auto& [user_name, variable] : kUserDirectories) {
     if (user_name == name) {
       return user_directory(sources, name, variable);
