@@ -13,15 +13,32 @@ constexpr int kIconSize = 16;
 
 // GDK key names of the accelerator keys that are not a letter, a digit or F1-F24.
 constexpr std::array<std::pair<std::string_view, const char*>, 26> kKeyNames{{
-    {"Space", "space"},         {"Enter", "Return"},           {"Tab", "Tab"},
-    {"Backspace", "BackSpace"}, {"Delete", "Delete"},          {"Escape", "Escape"},
-    {"Insert", "Insert"},       {"Home", "Home"},              {"End", "End"},
-    {"PageUp", "Page_Up"},      {"PageDown", "Page_Down"},     {"Up", "Up"},
-    {"Down", "Down"},           {"Left", "Left"},              {"Right", "Right"},
-    {"Plus", "plus"},           {"Minus", "minus"},            {"Equal", "equal"},
-    {"Comma", "comma"},         {"Period", "period"},          {"Slash", "slash"},
-    {"Semicolon", "semicolon"}, {"Quote", "apostrophe"},       {"Backquote", "grave"},
-    {"BracketLeft", "bracketleft"}, {"BracketRight", "bracketright"},
+    {"Space", "space"},
+    {"Enter", "Return"},
+    {"Tab", "Tab"},
+    {"Backspace", "BackSpace"},
+    {"Delete", "Delete"},
+    {"Escape", "Escape"},
+    {"Insert", "Insert"},
+    {"Home", "Home"},
+    {"End", "End"},
+    {"PageUp", "Page_Up"},
+    {"PageDown", "Page_Down"},
+    {"Up", "Up"},
+    {"Down", "Down"},
+    {"Left", "Left"},
+    {"Right", "Right"},
+    {"Plus", "plus"},
+    {"Minus", "minus"},
+    {"Equal", "equal"},
+    {"Comma", "comma"},
+    {"Period", "period"},
+    {"Slash", "slash"},
+    {"Semicolon", "semicolon"},
+    {"Quote", "apostrophe"},
+    {"Backquote", "grave"},
+    {"BracketLeft", "bracketleft"},
+    {"BracketRight", "bracketright"},
 }};
 
 guint keyval_of(const std::string& key) {
@@ -64,8 +81,8 @@ void run_predefined(const ItemAction& action) {
     webkit_web_view_execute_editing_command(target.view, command);
   };
   GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(target.window));
-  const GdkWindowState state = gdk_window != nullptr ? gdk_window_get_state(gdk_window)
-                                                     : GdkWindowState{};
+  const GdkWindowState state =
+      gdk_window != nullptr ? gdk_window_get_state(gdk_window) : GdkWindowState{};
   switch (action.predefined) {
     case PredefinedItem::separator:
       break;
@@ -200,12 +217,11 @@ void fill_menu_shell(GtkMenuShell* shell, const MenuNode& menu, const MenuTarget
                                    keyval_of(node->accelerator->key),
                                    modifiers_of(*node->accelerator), GTK_ACCEL_VISIBLE);
       }
-      auto* action = new ItemAction{&target, node->rid, node->kind, node->predefined,
-                                    node->about_name, node->about_version};
+      auto* action = new ItemAction{&target,          node->rid,        node->kind,
+                                    node->predefined, node->about_name, node->about_version};
       g_signal_connect_data(
           item, "activate", G_CALLBACK(on_activate), action,
-          [](gpointer data, GClosure*) { delete static_cast<ItemAction*>(data); },
-          GConnectFlags{});
+          [](gpointer data, GClosure*) { delete static_cast<ItemAction*>(data); }, GConnectFlags{});
     }
     gtk_widget_set_sensitive(item, node->enabled ? TRUE : FALSE);
     gtk_menu_shell_append(shell, item);

@@ -20,7 +20,8 @@ struct MenuTarget {
 };
 
 // Adds widgets for the items of `menu` to `shell`; the accelerators of its items go to
-// `accelerators` (none for nullptr). The widgets copy what they show and keep no reference to the tree.
+// `accelerators` (none for nullptr). The widgets copy what they show and keep no reference to the
+// tree.
 void fill_menu_shell(GtkMenuShell* shell, const MenuNode& menu, const MenuTarget& target,
                      GtkAccelGroup* accelerators);
 

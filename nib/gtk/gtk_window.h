@@ -85,10 +85,10 @@ class GtkPlatformWindow final : public PlatformWindow {
   std::optional<PhysicalSize> last_size_;
   std::optional<PhysicalPosition> last_position_;
   std::unique_ptr<MenuTarget> menu_target_;
-  GtkWidget* layout_ = nullptr;    // the box of menu bar and web view, once there is a bar
+  GtkWidget* layout_ = nullptr;  // the box of menu bar and web view, once there is a bar
   GtkWidget* menu_bar_ = nullptr;
   GObjectRef<GtkAccelGroup> accelerators_;
-  GtkWidget* popup_ = nullptr;     // the last popup menu; reset when GTK finalizes it
+  GtkWidget* popup_ = nullptr;  // the last popup menu; reset when GTK finalizes it
 };
 
 }  // namespace nib::gtk

@@ -58,9 +58,8 @@ gboolean GtkPlatformWindow::on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/
 void GtkPlatformWindow::on_scale_factor(GObject* /*widget*/, GParamSpec* /*property*/,
                                         gpointer self) {
   auto* window = static_cast<GtkPlatformWindow*>(self);
-  window->host_.window_event(window->label_,
-                             window_events::ScaleFactorChanged{window->scale_factor(),
-                                                               window->inner_size()});
+  window->host_.window_event(window->label_, window_events::ScaleFactorChanged{
+                                                 window->scale_factor(), window->inner_size()});
 }
 
 }  // namespace nib::gtk

@@ -53,8 +53,7 @@ std::optional<std::string> GtkPlatformWindow::popup_menu(const MenuNode& menu,
   popup_ = gtk_menu_new();
   g_object_add_weak_pointer(G_OBJECT(popup_), reinterpret_cast<gpointer*>(&popup_));
   gtk_menu_attach_to_widget(GTK_MENU(popup_), view, nullptr);
-  fill_menu_shell(GTK_MENU_SHELL(popup_), menu, *menu_target_,
-                  accelerators_.get());
+  fill_menu_shell(GTK_MENU_SHELL(popup_), menu, *menu_target_, accelerators_.get());
   gtk_widget_show_all(popup_);
 
   GdkRectangle at{0, 0, 1, 1};
@@ -63,8 +62,7 @@ std::optional<std::string> GtkPlatformWindow::popup_menu(const MenuNode& menu,
     at.y = static_cast<int>(position->y);
   } else {
     GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdk_window));
-    gdk_window_get_device_position(gdk_window, gdk_seat_get_pointer(seat), &at.x, &at.y,
-                                   nullptr);
+    gdk_window_get_device_position(gdk_window, gdk_seat_get_pointer(seat), &at.x, &at.y, nullptr);
   }
   gtk_menu_popup_at_rect(GTK_MENU(popup_), gdk_window, &at, GDK_GRAVITY_NORTH_WEST,
                          GDK_GRAVITY_NORTH_WEST, nullptr);

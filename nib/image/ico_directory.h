@@ -12,10 +12,10 @@ bool has_png_signature(std::span<const std::uint8_t> bytes);
 
 // One picture of an ICO file as its directory describes it.
 struct IcoEntry {
-  std::uint32_t width = 0;   // 256 where the directory says 0
-  std::uint32_t height = 0;  // likewise
+  std::uint32_t width = 0;             // 256 where the directory says 0
+  std::uint32_t height = 0;            // likewise
   std::span<const std::uint8_t> data;  // inside the file; checked to lie within it
-  bool png = false;          // the data starts with the PNG signature (otherwise a BMP)
+  bool png = false;                    // the data starts with the PNG signature (otherwise a BMP)
 };
 
 // The entries of an ICO file ("reserved 0, type 1, count" and 16-byte entries); nothing when the

@@ -21,8 +21,7 @@ std::variant<RgbaImage, std::string> decode_png(std::span<const std::uint8_t> by
     return png_error(image);
   }
   if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
-      image.height > kMaxImageSide ||
-      std::uint64_t{image.width} * image.height > kMaxImagePixels) {
+      image.height > kMaxImageSide || std::uint64_t{image.width} * image.height > kMaxImagePixels) {
     png_image_free(&image);
     return std::string("the image is larger than this program accepts");
   }

@@ -28,8 +28,8 @@ void register_builtin_groups(CommandRouter& router, const Context& context,
   router.add(std::make_unique<EventCommands>(state.events));
   router.add(std::make_unique<ResourcesCommands>(state.resources));
   router.add(std::make_unique<ImageCommands>(state.resources));
-  router.add(std::make_unique<MenuCommands>(state.resources, state.menus, windows,
-                                            context.package_info));
+  router.add(
+      std::make_unique<MenuCommands>(state.resources, state.menus, windows, context.package_info));
   router.add(std::make_unique<CommandGroup>(
       std::string(acl::plugin_short_name(acl::kChannelFetchKey).value_or("__nib-channel"))));
 }

@@ -83,8 +83,8 @@ std::string file_unreadable(std::string_view path, std::string_view reason) {
 }
 
 std::string file_too_large(std::string_view path, std::uintmax_t limit_bytes) {
-  return concat({"cannot read ", path, ": the file is larger than ", std::to_string(limit_bytes),
-                 " bytes"});
+  return concat(
+      {"cannot read ", path, ": the file is larger than ", std::to_string(limit_bytes), " bytes"});
 }
 
 std::string image_empty() {

@@ -66,8 +66,8 @@ TEST_F(EventCommandsTest, EmitReachesEveryListenerOfTheNameInEveryWebview) {
 }
 
 TEST_F(EventCommandsTest, EmitToReachesOnlyThoseOfTheTarget) {
-  listen("ping", "*", 1);             // main, any target
-  listen("ping", "other", 2);         // main, asked for "other"
+  listen("ping", "*", 1);      // main, any target
+  listen("ping", "other", 2);  // main, asked for "other"
   listen("ping", "nobody", 3);
   listen("ping", "nobody", 4, "other");
   call("emit_to", {{"target", "other"}, {"event", "ping"}});

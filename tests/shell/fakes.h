@@ -64,9 +64,10 @@ class FakeWindow final : public PlatformWindow {
   // A menu as text: items in brackets, "text" or the predefined item's name, "*" after a checked
   // item, "-" after a disabled one, "(accelerator)".
   static std::string menu_outline(const MenuNode& node) {
-    std::string text = node.kind == MenuKind::predefined && node.predefined == PredefinedItem::separator
-                           ? "---"
-                           : node.text;
+    std::string text =
+        node.kind == MenuKind::predefined && node.predefined == PredefinedItem::separator
+            ? "---"
+            : node.text;
     if (node.checked) text += "*";
     if (!node.enabled) text += "-";
     if (node.accelerator) text += "(" + node.accelerator->text() + ")";

@@ -90,7 +90,8 @@ class MenuCommandsTest : public ::testing::Test {
 };
 
 TEST_F(MenuCommandsTest, BuildsAMenuBarAndShowsEveryChange) {
-  const auto save = make("MenuItem", {{"id", "save"}, {"text", "Save"}, {"accelerator", "CmdOrCtrl+S"}});
+  const auto save =
+      make("MenuItem", {{"id", "save"}, {"text", "Save"}, {"accelerator", "CmdOrCtrl+S"}});
   const auto wrap = make("Check", {{"id", "wrap"}, {"text", "Wrap"}, {"checked", true}});
   const auto sep = make("Predefined", {{"item", "Separator"}});
   const auto copy = make("Predefined", {{"item", "Copy"}});

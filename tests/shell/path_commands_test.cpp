@@ -49,11 +49,23 @@ class PathCommandsTest : public ::testing::Test {
 
 TEST(PathLexical, Normalize) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "."},           {".", "."},          {"./", "."},         {"..", ".."},
-      {"/", "/"},          {"//", "/"},         {"/..", "/"},        {"/../a", "/a"},
-      {"a//b///c/", "a/b/c"}, {"a/./b/.", "a/b"}, {"a/b/../c", "a/c"}, {"a/..", "."},
-      {"../../a", "../../a"}, {"a/../../b", "../b"}, {"dir.d/.hidden", "dir.d/.hidden"},
-      {"/a/b/../../..", "/"}, {"...", "..."},
+      {"", "."},
+      {".", "."},
+      {"./", "."},
+      {"..", ".."},
+      {"/", "/"},
+      {"//", "/"},
+      {"/..", "/"},
+      {"/../a", "/a"},
+      {"a//b///c/", "a/b/c"},
+      {"a/./b/.", "a/b"},
+      {"a/b/../c", "a/c"},
+      {"a/..", "."},
+      {"../../a", "../../a"},
+      {"a/../../b", "../b"},
+      {"dir.d/.hidden", "dir.d/.hidden"},
+      {"/a/b/../../..", "/"},
+      {"...", "..."},
   };
   for (const auto& [input, expected] : cases) {
     EXPECT_EQ(path::normalize(input), expected) << input;

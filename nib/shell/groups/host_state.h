@@ -8,7 +8,8 @@
 namespace nib {
 
 // What the built-in groups keep between calls: the pages' event listeners, the web views'
-// host objects and the menu bars. The application owns it and drops a web view's share when the web view goes.
+// host objects and the menu bars. The application owns it and drops a web view's share when the web
+// view goes.
 struct HostState {
   explicit HostState(const WindowRegistry& windows) : events(windows), menus(windows) {}
 

@@ -19,19 +19,44 @@ std::string lower(std::string_view text) {
 
 // Key names and marks as written, lower case, and their canonical form.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 38> kKeys{{
-    {"space", "Space"},         {"enter", "Enter"},         {"return", "Enter"},
-    {"tab", "Tab"},             {"backspace", "Backspace"}, {"delete", "Delete"},
-    {"escape", "Escape"},       {"esc", "Escape"},          {"insert", "Insert"},
-    {"home", "Home"},           {"end", "End"},             {"pageup", "PageUp"},
-    {"pagedown", "PageDown"},   {"up", "Up"},               {"down", "Down"},
-    {"left", "Left"},           {"right", "Right"},         {"plus", "Plus"},
-    {"minus", "Minus"},         {"-", "Minus"},             {"equal", "Equal"},
-    {"=", "Equal"},             {"comma", "Comma"},         {",", "Comma"},
-    {"period", "Period"},       {".", "Period"},            {"slash", "Slash"},
-    {"/", "Slash"},             {"semicolon", "Semicolon"}, {";", "Semicolon"},
-    {"quote", "Quote"},         {"'", "Quote"},             {"backquote", "Backquote"},
-    {"`", "Backquote"},         {"[", "BracketLeft"},       {"]", "BracketRight"},
-    {"\\", "Backslash"},        {"backslash", "Backslash"},
+    {"space", "Space"},
+    {"enter", "Enter"},
+    {"return", "Enter"},
+    {"tab", "Tab"},
+    {"backspace", "Backspace"},
+    {"delete", "Delete"},
+    {"escape", "Escape"},
+    {"esc", "Escape"},
+    {"insert", "Insert"},
+    {"home", "Home"},
+    {"end", "End"},
+    {"pageup", "PageUp"},
+    {"pagedown", "PageDown"},
+    {"up", "Up"},
+    {"down", "Down"},
+    {"left", "Left"},
+    {"right", "Right"},
+    {"plus", "Plus"},
+    {"minus", "Minus"},
+    {"-", "Minus"},
+    {"equal", "Equal"},
+    {"=", "Equal"},
+    {"comma", "Comma"},
+    {",", "Comma"},
+    {"period", "Period"},
+    {".", "Period"},
+    {"slash", "Slash"},
+    {"/", "Slash"},
+    {"semicolon", "Semicolon"},
+    {";", "Semicolon"},
+    {"quote", "Quote"},
+    {"'", "Quote"},
+    {"backquote", "Backquote"},
+    {"`", "Backquote"},
+    {"[", "BracketLeft"},
+    {"]", "BracketRight"},
+    {"\\", "Backslash"},
+    {"backslash", "Backslash"},
 }};
 
 std::vector<std::string_view> split_plus(std::string_view text) {
@@ -50,7 +75,8 @@ std::vector<std::string_view> split_plus(std::string_view text) {
 
 std::string canonical_key(std::string_view token) {
   const std::string name = lower(token);
-  if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
+  if (name.size() == 1 &&
+      ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
     return std::string(1, name[0] >= 'a' ? static_cast<char>(name[0] - 'a' + 'A') : name[0]);
   }
   if (name.size() >= 2 && name.size() <= 3 && name[0] == 'f') {

@@ -35,7 +35,6 @@ void require(bool condition, const CommandArgs& args, std::string_view name,
   }
 }
 
-
 }  // namespace
 
 MenuCommands::MenuCommands(ResourceTable& table, MenuBars& bars, const WindowRegistry& windows,
@@ -162,8 +161,7 @@ MenuCommands::MenuCommands(ResourceTable& table, MenuBars& bars, const WindowReg
       accelerator = parsed_accelerator(*text);
     }
     if (!takes_accelerator(item->kind)) {
-      throw CommandFailure(
-          texts::menu_kind_lacks(item->rid, kind_name(item->kind), "accelerator"));
+      throw CommandFailure(texts::menu_kind_lacks(item->rid, kind_name(item->kind), "accelerator"));
     }
     item->accelerator = std::move(accelerator);
     bars_.refresh();

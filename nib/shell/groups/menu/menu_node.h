@@ -45,7 +45,7 @@ class MenuNode final : public Resource {
   std::optional<Accelerator> accelerator;  // normal, check and icon items
   std::optional<RgbaImage> icon;           // icon items
   PredefinedItem predefined = PredefinedItem::separator;
-  std::string about_name;     // the about item's application name and version
+  std::string about_name;  // the about item's application name and version
   std::string about_version;
   std::vector<std::shared_ptr<MenuNode>> items;  // menus and submenus
 

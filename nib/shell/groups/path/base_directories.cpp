@@ -26,9 +26,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kUserDire
 }};
 
 constexpr std::array<std::string_view, 15> kOtherDirectories{
-    "home",     "cache",      "config",    "data",         "localData",
-    "runtime",  "temp",       "font",      "executable",   "resource",
-    "appConfig", "appData",   "appLocalData", "appCache",  "appLog",
+    "home",       "cache",    "config",    "data",    "localData",    "runtime",  "temp",   "font",
+    "executable", "resource", "appConfig", "appData", "appLocalData", "appCache", "appLog",
 };
 
 std::optional<std::string> absolute_variable(const DirectorySources& sources,

@@ -13,8 +13,8 @@ namespace nib::path {
 struct DirectorySources {
   std::function<std::optional<std::string>(std::string_view)> environment;
   std::function<std::optional<std::string>(std::string_view path)> read_text_file;
-  std::string executable;    // absolute
-  std::string identifier;    // the application identifier, e.g. "com.quillmere.app"
+  std::string executable;  // absolute
+  std::string identifier;  // the application identifier, e.g. "com.quillmere.app"
 };
 
 // The sources of the running process.

@@ -31,7 +31,9 @@ std::vector<std::string> paths_arg(const CommandArgs& args) {
 
 PathCommands::PathCommands(path::DirectorySources sources,
                            std::function<std::string()> current_folder)
-    : CommandGroup("path"), sources_(std::move(sources)), current_folder_(std::move(current_folder)) {
+    : CommandGroup("path"),
+      sources_(std::move(sources)),
+      current_folder_(std::move(current_folder)) {
   add("resolve_directory", [this](const CommandArgs& args, const CallContext&) {
     const std::string name = args.required_string("directory");
     if (!path::is_base_directory_name(name)) {
