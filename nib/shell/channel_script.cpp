@@ -41,30 +41,35 @@ std::string_view channel_script() {
   // of this web view finds no handler here.
   const handlers = new Map();
   const handlerOf = new Map();
+  const mapGet = Map.prototype.get;
+  const mapSet = Map.prototype.set;
+  const mapDelete = Map.prototype.delete;
+  const apply = Reflect.apply;
+  const call = (method, map, ...args) => apply(method, map, args);
   const random = Math.random;
   let lastHandler = Math.floor(random() * 0x100000) * 0x100000000;
   const listen = (event, handler, options) => {
     if (typeof handler !== 'function') return reject('the handler must be a function');
     const number = ++lastHandler;
-    handlers.set(number, handler);
+    call(mapSet, handlers, number, handler);
     const target = options && options.target !== undefined ? options.target : '*';
     return invoke('plugin:event|listen', { event: event, target: target, handler: number }).then(
       (eventId) => {
-        handlerOf.set(eventId, number);
+        call(mapSet, handlerOf, eventId, number);
         return eventId;
       },
       (error) => {
-        handlers.delete(number);
+        call(mapDelete, handlers, number);
         throw error;
       });
   };
   const unlisten = (event, eventId) => {
-    handlers.delete(handlerOf.get(eventId));
-    handlerOf.delete(eventId);
+    call(mapDelete, handlers, call(mapGet, handlerOf, eventId));
+    call(mapDelete, handlerOf, eventId);
     return invoke('plugin:event|unlisten', { event: event, eventId: eventId });
   };
   const deliver = (number, message) => {
-    const handler = handlers.get(number);
+    const handler = call(mapGet, handlers, number);
     if (handler) handler(message);
   };
   Object.defineProperty(window, '__nibChannel', {

@@ -59,7 +59,8 @@ TEST_F(EventCommandsTest, EmitReachesEveryListenerOfTheNameInEveryWebview) {
 
   ASSERT_EQ(main_->web.scripts.size(), 1U);
   EXPECT_EQ(main_->web.scripts[0],
-            "window.__nibChannel&&window.__nibChannel.deliver(7,{\"event\":\"saved\",\"id\":" +
+            "if(window.location.origin===\"nib://localhost\"&&window.__nibChannel)"
+            "window.__nibChannel.deliver(7,{\"event\":\"saved\",\"id\":" +
                 std::to_string(first) + ",\"payload\":{\"n\":1}});");
   ASSERT_EQ(other_->web.scripts.size(), 1U);
   EXPECT_NE(other_->web.scripts[0].find("deliver(8,"), std::string::npos);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "nib/shell/private_origin.h"
+
 namespace nib {
 
 bool is_valid_event_name(std::string_view name) {
@@ -61,8 +63,12 @@ void EventBus::drop_webview(std::string_view webview_label) {
 std::string event_delivery_script(std::uint64_t handler, std::string_view event, std::uint64_t id,
                                   const nlohmann::json& payload) {
   const nlohmann::json message{{"event", event}, {"id", id}, {"payload", payload}};
-  // ASCII-only JSON is a valid script expression (no raw line or paragraph separators).
-  return "window.__nibChannel&&window.__nibChannel.deliver(" + std::to_string(handler) + "," +
+  // ASCII-only JSON is a valid script expression (no raw line or paragraph separators). The
+  // origin test keeps an event from reaching a remote document the web view has just committed
+  // to, before the host has heard of it (a page can neither fake its origin nor replace
+  // window.__nibChannel).
+  return "if(window.location.origin===\"" + std::string(kPrivateOrigin) +
+         "\"&&window.__nibChannel)window.__nibChannel.deliver(" + std::to_string(handler) + "," +
          message.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + ");";
 }
 
