@@ -136,7 +136,7 @@ void Application::window_creation_failed(std::string_view error) {
 }
 
 void Application::window_destroyed(std::string_view label) {
-  window_event(label, window_events::Destroyed{});
+  // The window's own pages are gone: the event reaches the other windows' listeners.
   for (const auto& webview : windows_.webviews()) {
     if (webview.window_label == label) {
       state_.events.drop_webview(webview.webview_label);
@@ -144,7 +144,9 @@ void Application::window_destroyed(std::string_view label) {
     }
   }
   state_.menus.forget_window(label);
+  const std::string destroyed(label);  // `label` may belong to the window removed next
   windows_.remove(label);
+  window_event(destroyed, window_events::Destroyed{});
   if (windows_.empty()) {
     platform_->quit_event_loop();
   }
