@@ -4,7 +4,7 @@
 # finds a crash, a sanitizer report or a broken property.
 #
 #   scripts/fuzz.sh [target...]   all targets when none is named
-#   QM_FUZZ_SECONDS   how long to fuzz each target (default 15: six targets in 90 s)
+#   QM_FUZZ_SECONDS   how long to fuzz each target (default 15: seven targets in 105 s)
 #   QM_FUZZ_JOBS      build parallelism (default: number of cores)
 #
 # New inputs and any crash reproducers stay in build/fuzz (fuzz-corpus/, fuzz-artifacts/).
@@ -15,7 +15,7 @@ seconds="${QM_FUZZ_SECONDS:-15}"
 jobs="${QM_FUZZ_JOBS:-$(nproc)}"
 build_dir=build/fuzz
 all_targets=(serve_asset channel_request window_definition glob_scope semantic_version
-  marker_reader)
+  marker_reader image_decode)
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=("${all_targets[@]}")
 
@@ -43,8 +43,14 @@ for target in "${targets[@]}"; do
   seeds=()
   [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
   [ "$target" = marker_reader ] && marker_seed "$corpus"
+  fuzzer="$build_dir/fuzz/${target}_fuzz"
+  if [ "$target" = image_decode ]; then
+    # Seeded with the project's own pictures (PNG, and ICO with BMP and PNG entries).
+    cp icons/32x32.png icons/icon.ico "$corpus/"
+    fuzzer="$build_dir/nib/image/fuzz/image_decode_fuzz"
+  fi
   echo "fuzzing $target for ${seconds}s"
-  "$build_dir/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+  "$fuzzer" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -rss_limit_mb=2048 -artifact_prefix="$artifacts" -print_final_stats=1 \
     "$corpus" "${seeds[@]}" 2>"$build_dir/fuzz-$target.log" || {
     status=1

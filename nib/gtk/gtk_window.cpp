@@ -91,6 +91,7 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSetup& setup,
 
   gtk_container_add(GTK_CONTAINER(window_), webview_->content());
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  connect_window_events(definition.drag_drop_enabled);
 
   webview_->load(setup.start_address);
   if (definition.maximized) {
@@ -107,6 +108,9 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSetup& setup,
 }
 
 GtkPlatformWindow::~GtkPlatformWindow() {
+  if (popup_ != nullptr) {
+    gtk_widget_destroy(popup_);
+  }
   g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(GTK_WIDGET(window_)), this);
   if (!destroyed_) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -125,7 +129,9 @@ void GtkPlatformWindow::on_destroy(GtkWidget* /*widget*/, gpointer self) {
 
 void GtkPlatformWindow::on_theme_changed(GObject* /*settings*/, GParamSpec* /*property*/,
                                          gpointer self) {
-  static_cast<GtkPlatformWindow*>(self)->apply_background();
+  auto* window = static_cast<GtkPlatformWindow*>(self);
+  window->apply_background();
+  window->host_.window_event(window->label_, window_events::ThemeChanged{window->theme()});
 }
 
 void GtkPlatformWindow::apply_background() {

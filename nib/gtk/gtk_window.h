@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nib/gtk/gobject_ref.h"
+#include "nib/gtk/gtk_menu.h"
 #include "nib/gtk/webkit_webview.h"
 #include "nib/shell/platform.h"
 #include "nib/shell/platform_window.h"
@@ -47,8 +48,22 @@ class GtkPlatformWindow final : public PlatformWindow {
   bool is_always_on_top() const override;
   bool is_enabled() const override;
   void set_maximized(bool maximized) override;
+  std::optional<std::string> set_menu(const MenuNode* menu) override;
+  std::optional<std::string> popup_menu(const MenuNode& menu,
+                                        std::optional<MenuPosition> position) override;
 
  private:
+  // gtk_window_events.cpp: moves, resizes, focus, close requests and scale changes go to the
+  // host as window events.
+  void connect_window_events(bool take_file_drops);
+  static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
+  static gboolean on_focus_in(GtkWidget* widget, GdkEventFocus* event, gpointer self);
+  static gboolean on_focus_out(GtkWidget* widget, GdkEventFocus* event, gpointer self);
+  static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void on_scale_factor(GObject* widget, GParamSpec* property, gpointer self);
+  // gtk_window_menus.cpp
+  void clear_menu_bar();
+
   static void on_destroy(GtkWidget* widget, gpointer self);
   static void on_theme_changed(GObject* settings, GParamSpec* property, gpointer self);
   void apply_background();
@@ -67,6 +82,13 @@ class GtkPlatformWindow final : public PlatformWindow {
   bool minimizable_;
   bool always_on_top_;
   bool destroyed_ = false;
+  std::optional<PhysicalSize> last_size_;
+  std::optional<PhysicalPosition> last_position_;
+  std::unique_ptr<MenuTarget> menu_target_;
+  GtkWidget* layout_ = nullptr;  // the box of menu bar and web view, once there is a bar
+  GtkWidget* menu_bar_ = nullptr;
+  GObjectRef<GtkAccelGroup> accelerators_;
+  GtkWidget* popup_ = nullptr;  // the last popup menu; reset when GTK finalizes it
 };
 
 }  // namespace nib::gtk

@@ -150,10 +150,11 @@ void WebkitWebview::first_page_done() {
   }
 }
 
-void WebkitWebview::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) {
+void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   if (event == WEBKIT_LOAD_COMMITTED) {
     auto* webview = static_cast<WebkitWebview*>(self);
     webview->recovery_->committed();
+    webview->host_.page_committed(webview_label_of(view));
     webview->first_page_done();
   }
 }

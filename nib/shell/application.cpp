@@ -8,6 +8,7 @@
 #include "nib/shell/builtin_groups.h"
 #include "nib/shell/channel_script.h"
 #include "nib/shell/fatal.h"
+#include "nib/shell/groups/event/host_events.h"
 #include "nib/shell/new_window_policy.h"
 #include "nib/shell/private_origin.h"
 #include "nib/shell/start_address.h"
@@ -31,7 +32,7 @@ Application::Application(Context context, std::unique_ptr<Platform> platform, Se
       hook_(std::move(hook)),
       page_scripts_{std::string(channel_script())},
       launcher_(launcher) {
-  register_builtin_groups(router_, context_, windows_, *platform_);
+  register_builtin_groups(router_, context_, windows_, *platform_, state_);
 }
 
 bool Application::add_service(std::unique_ptr<Service> service) {
@@ -135,10 +136,46 @@ void Application::window_creation_failed(std::string_view error) {
 }
 
 void Application::window_destroyed(std::string_view label) {
+  // The window's own pages are gone: the event reaches the other windows' listeners.
+  for (const auto& webview : windows_.webviews()) {
+    if (webview.window_label == label) {
+      state_.events.drop_webview(webview.webview_label);
+      state_.resources.drop_webview(webview.webview_label);
+    }
+  }
+  state_.menus.forget_window(label);
+  const std::string destroyed(label);  // `label` may belong to the window removed next
   windows_.remove(label);
+  window_event(destroyed, window_events::Destroyed{});
   if (windows_.empty()) {
     platform_->quit_event_loop();
   }
+}
+
+}  // namespace nib
+
+namespace nib {
+
+void Application::window_event(std::string_view window_label, const WindowEvent& event) {
+  const HostEvent described = host_event(event);
+  state_.events.emit(described.name, std::string(window_label), described.payload);
+}
+
+void Application::page_committed(std::string_view webview_label) {
+  state_.events.drop_webview(webview_label);
+}
+
+void Application::menu_item_activated(std::string_view window_label, std::uint64_t item_rid) {
+  (void)window_label;
+  MenuNode* item = state_.menus.find_shown(item_rid);
+  if (item == nullptr) {
+    return;  // the menu changed while it was open
+  }
+  if (item->kind == MenuKind::check) {
+    item->checked = !item->checked;
+    state_.menus.refresh();
+  }
+  state_.events.emit(host_event_names::kMenu, std::nullopt, nlohmann::json(item->id));
 }
 
 }  // namespace nib

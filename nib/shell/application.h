@@ -8,6 +8,7 @@
 #include "nib/shell/command_channel.h"
 #include "nib/shell/command_router.h"
 #include "nib/shell/context.h"
+#include "nib/shell/groups/host_state.h"
 #include "nib/shell/platform.h"
 #include "nib/shell/system_launcher.h"
 #include "nib/shell/window_registry.h"
@@ -41,6 +42,9 @@ class Application final : public PlatformHost {
   void new_window_requested(std::string_view url) override;
   void window_destroyed(std::string_view label) override;
   void window_creation_failed(std::string_view error) override;
+  void window_event(std::string_view window_label, const WindowEvent& event) override;
+  void page_committed(std::string_view webview_label) override;
+  void menu_item_activated(std::string_view window_label, std::uint64_t item_rid) override;
 
  private:
   void create_window(std::size_t index);
@@ -49,6 +53,7 @@ class Application final : public PlatformHost {
   Context context_;
   std::unique_ptr<Platform> platform_;
   WindowRegistry windows_;
+  HostState state_{windows_};
   CommandRouter router_;
   CommandChannel channel_;
   SetupHook hook_;

@@ -8,7 +8,11 @@ namespace nib {
 // window.__nibChannel (non-enumerable, read-only) with one function:
 //   invoke(key, args = {}) -> Promise
 // which POSTs the arguments as JSON to the channel scheme and resolves with the command's result
-// or rejects with its error text. The page gets no other global object.
+// or rejects with its error text, and the event helpers:
+//   listen(event, handler, {target} = {target: "*"}) -> Promise of the event id
+//   unlisten(event, eventId) -> Promise
+//   deliver(handlerNumber, {event, id, payload})   (the host calls this one)
+// The page gets no other global object.
 std::string_view channel_script();
 
 }  // namespace nib

@@ -27,8 +27,44 @@
       throw text;
     }));
   };
+  // Event handlers stay in the page; the host knows each by a number and calls deliver() with
+  // it. Numbers start at a random point so that a late delivery meant for an earlier document
+  // of this web view finds no handler here.
+  const handlers = new Map();
+  const handlerOf = new Map();
+  const mapGet = Map.prototype.get;
+  const mapSet = Map.prototype.set;
+  const mapDelete = Map.prototype.delete;
+  const apply = Reflect.apply;
+  const call = (method, map, ...args) => apply(method, map, args);
+  const random = Math.random;
+  let lastHandler = Math.floor(random() * 0x100000) * 0x100000000;
+  const listen = (event, handler, options) => {
+    if (typeof handler !== 'function') return reject('the handler must be a function');
+    const number = ++lastHandler;
+    call(mapSet, handlers, number, handler);
+    const target = options && options.target !== undefined ? options.target : '*';
+    return invoke('plugin:event|listen', { event: event, target: target, handler: number }).then(
+      (eventId) => {
+        call(mapSet, handlerOf, eventId, number);
+        return eventId;
+      },
+      (error) => {
+        call(mapDelete, handlers, number);
+        throw error;
+      });
+  };
+  const unlisten = (event, eventId) => {
+    call(mapDelete, handlers, call(mapGet, handlerOf, eventId));
+    call(mapDelete, handlerOf, eventId);
+    return invoke('plugin:event|unlisten', { event: event, eventId: eventId });
+  };
+  const deliver = (number, message) => {
+    const handler = call(mapGet, handlers, number);
+    if (handler) handler(message);
+  };
   Object.defineProperty(window, '__nibChannel', {
-    value: Object.freeze({ invoke: invoke }),
+    value: Object.freeze({ invoke: invoke, listen: listen, unlisten: unlisten, deliver: deliver }),
     enumerable: false,
     writable: false,
     configurable: false,

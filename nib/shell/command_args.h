@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nib {
 
@@ -23,10 +25,22 @@ class CommandArgs {
   std::optional<std::string> optional_string(std::string_view name) const;
   std::string required_string(std::string_view name) const;
   double required_number(std::string_view name) const;
+  std::optional<double> optional_number(std::string_view name) const;
+  std::optional<bool> optional_bool(std::string_view name) const;
+  bool required_bool(std::string_view name) const;
+  // A whole number from 0 to `max`.
+  std::uint64_t required_count(std::string_view name, std::uint64_t max) const;
+  std::optional<std::uint64_t> optional_count(std::string_view name, std::uint64_t max) const;
+  std::vector<std::string> required_strings(std::string_view name) const;
+  // An array of whole numbers from 0 to 255.
+  std::vector<std::uint8_t> required_bytes(std::string_view name) const;
+  // The argument as sent, or nullptr when it is absent or null.
+  const nlohmann::json* find(std::string_view name) const;
+  std::string_view key() const { return key_; }
+  // Fails naming the argument: it "must be <expected>".
+  [[noreturn]] void fail(std::string_view name, std::string_view expected) const;
 
  private:
-  const nlohmann::json* find(std::string_view name) const;
-
   std::string_view key_;
   const nlohmann::json& args_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "nib/assets/asset_response.h"
 #include "nib/shell/channel_call.h"
+#include "nib/shell/window_event.h"
 
 namespace nib {
 
@@ -29,6 +31,23 @@ class PlatformHost {
   // A window whose web view is made after create_window() returned (an engine that creates it
   // asynchronously) could not get one; `error` says why. Start-up cannot go on without it.
   virtual void window_creation_failed(std::string_view error) = 0;
+
+  // Something happened to a window or its web view (moved, resized, focus, a file dragged in).
+  virtual void window_event(std::string_view window_label, const WindowEvent& event) {
+    (void)window_label;
+    (void)event;
+  }
+
+  // The web view committed a new document: what the previous one registered with the host
+  // (event listeners) is gone.
+  virtual void page_committed(std::string_view webview_label) { (void)webview_label; }
+
+  // The user activated a menu item (not a predefined one) in a window's menu bar or a popup
+  // menu shown on it; `item_rid` is the item's MenuNode::rid.
+  virtual void menu_item_activated(std::string_view window_label, std::uint64_t item_rid) {
+    (void)window_label;
+    (void)item_rid;
+  }
 };
 
 }  // namespace nib

@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "nib/core/window_definition.h"
 #include "nib/shell/geometry.h"
+#include "nib/shell/groups/menu/menu_node.h"
 
 namespace nib {
 
@@ -54,6 +56,24 @@ class PlatformWindow {
 
   // Maximizes the window, or restores it from being maximized.
   virtual void set_maximized(bool maximized) = 0;
+
+  // Shows `menu` (kind menu) as the window's menu bar, replacing the one shown, or removes the
+  // bar for nullptr; called again whenever the menu changed. The backend builds its widgets
+  // from the tree at once and keeps no reference to it; activations go to
+  // PlatformHost::menu_item_activated by rid. Answers an error text when it cannot.
+  virtual std::optional<std::string> set_menu(const MenuNode* menu) {
+    (void)menu;
+    return std::string(kMenusNotAvailable);
+  }
+  // Opens `menu` as a context menu over the web view, at `position` or at the pointer.
+  virtual std::optional<std::string> popup_menu(const MenuNode& menu,
+                                                std::optional<MenuPosition> position) {
+    (void)menu;
+    (void)position;
+    return std::string(kMenusNotAvailable);
+  }
+
+  static constexpr std::string_view kMenusNotAvailable = "menus are not available on this platform";
 };
 
 }  // namespace nib

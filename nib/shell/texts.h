@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,22 @@ std::string argument_mistyped(std::string_view key, std::string_view argument,
 std::string window_not_found(std::string_view label);
 std::string webview_not_found(std::string_view label);
 std::string cursor_position_unavailable();
+
+// Built-in groups: path, event, resources, image and menu.
+std::string directory_unavailable(std::string_view name);
+std::string no_extension(std::string_view path);
+std::string resource_not_found(std::uint64_t rid);
+std::string resource_of_other_kind(std::uint64_t rid, std::string_view kind);
+std::string file_unreadable(std::string_view path, std::string_view reason);
+std::string file_too_large(std::string_view path, std::uintmax_t limit_bytes);
+std::string image_empty();
+std::string invalid_accelerator(std::string_view text, std::string_view reason);
+std::string menu_item_not_in_menu(std::uint64_t item, std::uint64_t menu);
+std::string menu_empty(std::uint64_t menu);
+std::string menu_kind_lacks(std::uint64_t rid, std::string_view kind, std::string_view what);
+std::string menu_not_an_item(std::uint64_t rid);
+std::string menu_would_contain_itself(std::uint64_t item, std::uint64_t menu);
+std::string rgba_length_mismatch(std::size_t length, std::uint32_t width, std::uint32_t height);
 
 // Start-up.
 inline constexpr std::string_view kFailedToSetupApp = "Failed to setup app: ";

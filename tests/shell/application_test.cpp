@@ -144,6 +144,49 @@ TEST_F(ApplicationTest, QuitsWhenTheLastWindowHasClosed) {
   });
 }
 
+// What the backend reports reaches the listeners of the web view's current document only, and a
+// page's menu item activation toggles a check item before its "menu" event is sent.
+TEST_F(ApplicationTest, HostEventsReachListenersUntilThePageChanges) {
+  run([](FakePlatform& platform, Application&) {
+    platform.commits[0]();
+    PlatformHost& host = platform.host();
+    auto& scripts = platform.windows[0]->web.scripts;
+    const auto invoke = [&](std::string_view key, const nlohmann::json& args) {
+      const std::string address = "nib-ipc://localhost/" + std::string(key);
+      const std::string payload = args.dump();
+      const ChannelReply reply =
+          host.handle_channel_call({address, std::string_view("nib://localhost"), payload, "main"});
+      EXPECT_TRUE(reply.ok) << key << ": " << reply.body;
+      return nlohmann::json::parse(reply.ok ? reply.body : "null");
+    };
+    invoke("plugin:event|listen", {{"event", "nib://resize"}, {"target", "main"}, {"handler", 5}});
+    invoke("plugin:event|listen", {{"event", "nib://menu"}, {"target", "*"}, {"handler", 6}});
+
+    host.window_event("main", window_events::Resized{{640, 480}});
+    ASSERT_EQ(scripts.size(), 1U);
+    EXPECT_NE(scripts[0].find(R"(deliver(5,{"event":"nib://resize")"), std::string::npos);
+    EXPECT_NE(scripts[0].find(R"("payload":{"height":480,"width":640})"), std::string::npos);
+
+    const auto check =
+        invoke("plugin:menu|new", {{"kind", "Check"}, {"options", {{"id", "wrap"}}}});
+    const auto bar =
+        invoke("plugin:menu|new", {{"kind", "Menu"}, {"options", {{"items", {check["rid"]}}}}});
+    invoke("plugin:menu|set_as_window_menu", {{"rid", bar["rid"]}});
+    host.menu_item_activated("main", check["rid"].get<std::uint64_t>());
+    EXPECT_EQ(invoke("plugin:menu|is_checked", {{"rid", check["rid"]}}), true);
+    ASSERT_EQ(scripts.size(), 2U);
+    EXPECT_NE(scripts[1].find(R"(deliver(6,{"event":"nib://menu","id":2,"payload":"wrap"})"),
+              std::string::npos)
+        << scripts[1];
+    EXPECT_EQ(platform.windows[0]->menu_bars.back(), "[*]");
+
+    host.page_committed("main");
+    host.window_event("main", window_events::Resized{{800, 600}});
+    host.menu_item_activated("main", check["rid"].get<std::uint64_t>());
+    EXPECT_EQ(scripts.size(), 2U);
+  });
+}
+
 TEST_F(ApplicationTest, ServiceNamesAreUnique) {
   run([](FakePlatform& platform, Application& application) {
     platform.commits[0]();

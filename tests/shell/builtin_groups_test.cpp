@@ -26,7 +26,7 @@ class BuiltinGroupsTest : public ::testing::Test {
     other_->window_title = "second";
     windows_.add("main", {"main"}, std::move(main));
     windows_.add("other", {"other"}, std::move(other));
-    register_builtin_groups(router_, context_, windows_, displays_);
+    register_builtin_groups(router_, context_, windows_, displays_, state_);
   }
 
   CommandResult call(std::string_view key, const json& args = json::object()) {
@@ -36,6 +36,7 @@ class BuiltinGroupsTest : public ::testing::Test {
   Context context_;
   WindowRegistry windows_;
   FakeDisplays displays_;
+  HostState state_{windows_};
   CommandRouter router_;
   FakeWindow* main_;
   FakeWindow* other_;
@@ -58,6 +59,27 @@ TEST_F(BuiltinGroupsTest, EveryGrantedCommandOfTheBuiltInGroupsExists) {
     ++checked;
   }
   EXPECT_EQ(checked, 26 + 4 + 5);
+}
+
+// Called with no arguments, each granted key answers or names what it is missing; only the tray
+// group, which the framework does not have, is not found.
+TEST_F(BuiltinGroupsTest, NoGrantedKeyIsNotFoundButTray) {
+  int granted = 0;
+  for (const auto& grant : quillmere::resolved_access().grants) {
+    ++granted;
+    const auto group = acl::plugin_short_name(grant.key);
+    if (group == "opener") {
+      continue;  // a service the program adds, not a built-in group
+    }
+    const CommandResult result = call(grant.key);
+    const std::string error = result.ok() ? "" : result.error();
+    if (group == "tray") {
+      EXPECT_EQ(error, "plugin tray not found") << grant.key;
+    } else {
+      EXPECT_EQ(error.find("not found"), std::string::npos) << grant.key << ": " << error;
+    }
+  }
+  EXPECT_EQ(granted, 88);
 }
 
 TEST_F(BuiltinGroupsTest, WindowQueriesActOnTheCallingWindowUnlessLabelled) {

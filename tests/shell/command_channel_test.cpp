@@ -30,7 +30,7 @@ class CommandChannelTest : public ::testing::Test {
   CommandChannelTest() : context_(quillmere::make_app_context()) {
     windows_.add("main", {"main"}, std::make_unique<FakeWindow>());
     windows_.add("other", {"other"}, std::make_unique<FakeWindow>());
-    register_builtin_groups(router_, context_, windows_, displays_);
+    register_builtin_groups(router_, context_, windows_, displays_, state_);
     router_.add(std::make_unique<ThrowingOpener>());
   }
 
@@ -43,6 +43,7 @@ class CommandChannelTest : public ::testing::Test {
   Context context_;
   WindowRegistry windows_;
   FakeDisplays displays_;
+  HostState state_{windows_};
   CommandRouter router_;
   CommandChannel channel_{context_.access, windows_, router_};
 };
@@ -79,8 +80,8 @@ TEST_F(CommandChannelTest, DecidesByEngineOriginAndCallingWebview) {
        "Command plugin:window|set_title not allowed by ACL"},
       {"granted but no tray group", "plugin:tray|new", kLocal, "main", false,
        "plugin tray not found"},
-      {"granted, group without commands", "plugin:path|join", kLocal, "main", false,
-       "Command plugin:path|join not found"},
+      {"granted, bad arguments", "plugin:path|join", kLocal, "main", false,
+       "invalid args for command plugin:path|join: missing required argument `paths`"},
       {"own command, none exist", "greet", kRemote, "main", false, "Command greet not found"},
       {"service failure becomes a reply", "plugin:opener|open_url", kLocal, "main", false,
        "launcher exploded"},

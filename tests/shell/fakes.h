@@ -51,8 +51,39 @@ class FakeWindow final : public PlatformWindow {
   bool is_always_on_top() const override { return false; }
   bool is_enabled() const override { return true; }
   void set_maximized(bool value) override { maximized = value; }
+  std::optional<std::string> set_menu(const MenuNode* menu) override {
+    menu_bars.push_back(menu == nullptr ? "" : menu_outline(*menu));
+    return std::nullopt;
+  }
+  std::optional<std::string> popup_menu(const MenuNode& menu,
+                                        std::optional<MenuPosition> position) override {
+    popups.emplace_back(menu_outline(menu), position);
+    return std::nullopt;
+  }
+
+  // A menu as text: items in brackets, "text" or the predefined item's name, "*" after a checked
+  // item, "-" after a disabled one, "(accelerator)".
+  static std::string menu_outline(const MenuNode& node) {
+    std::string text =
+        node.kind == MenuKind::predefined && node.predefined == PredefinedItem::separator
+            ? "---"
+            : node.text;
+    if (node.checked) text += "*";
+    if (!node.enabled) text += "-";
+    if (node.accelerator) text += "(" + node.accelerator->text() + ")";
+    if (node.holds_items()) {
+      text += "[";
+      for (std::size_t i = 0; i < node.items.size(); ++i) {
+        text += (i > 0 ? "," : "") + menu_outline(*node.items[i]);
+      }
+      text += "]";
+    }
+    return text;
+  }
 
   FakeWebview web;
+  std::vector<std::string> menu_bars;  // every menu bar shown, in order
+  std::vector<std::pair<std::string, std::optional<MenuPosition>>> popups;
   std::string window_title = "quillmere";
   bool maximized = false;
   bool resizable = true;
