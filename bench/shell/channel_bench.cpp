@@ -11,6 +11,7 @@
 #include "nib/shell/builtin_groups.h"
 #include "nib/shell/call_body.h"
 #include "nib/shell/command_channel.h"
+#include "nib/shell/groups/host_state.h"
 #include "src/app_context.h"
 #include "tests/shell/fakes.h"
 
@@ -22,11 +23,12 @@ constexpr std::string_view kRemote = "http://127.0.0.1:47631";
 struct Host {
   Host() : context(quillmere::make_app_context()) {
     windows.add("main", {"main"}, std::make_unique<nib::testing::FakeWindow>());
-    nib::register_builtin_groups(router, context, windows, displays);
+    nib::register_builtin_groups(router, context, windows, displays, state);
   }
   nib::Context context;
   nib::WindowRegistry windows;
   nib::testing::FakeDisplays displays;
+  nib::HostState state{windows};
   nib::CommandRouter router;
   nib::CommandChannel channel{context.access, windows, router};
 };
