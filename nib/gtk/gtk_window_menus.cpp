@@ -21,8 +21,9 @@ std::optional<std::string> GtkPlatformWindow::set_menu(const MenuNode* menu) {
     return std::nullopt;
   }
   if (layout_ == nullptr) {
-    // The web view moves into a box under the menu bar the first time a window gets one.
-    GtkWidget* view = webview_->widget();
+    // The web view (with its download bar) moves into a box under the menu bar the first time
+    // a window gets one.
+    GtkWidget* view = webview_->content();
     g_object_ref(view);
     gtk_container_remove(GTK_CONTAINER(window_), view);
     layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
