@@ -132,7 +132,7 @@ class WebviewTest(unittest.TestCase):
                                                   "http://nib-ipc.localhost/* context=0"])
         scripts = self.details("add-script")
         self.assertEqual(len(scripts), 2, scripts)
-        self.assertIn("__nibChannel", scripts[0])  # the channel first, then the link script
+        self.assertIn("command channel", scripts[0])  # the channel first, then the link script
         self.assertIn("link click", scripts[1])
         self.assertEqual(self.details("navigate"), [START_ADDRESS])
         # Scripts are in place before the start page loads.

@@ -3,11 +3,13 @@
 // shlwapi.h (SHCreateMemStream) needs windows.h first.
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "nib/shell/call_body.h"
 #include "nib/shell/channel_call.h"
 #include "nib/shell/private_origin.h"
 #include "nib/win32/utf16.h"
@@ -64,25 +66,17 @@ bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// The body of a call, read only as far as it goes and never past the limit plus one byte, so
-// the channel can tell an oversized call from one of exactly the limit.
+// The body of a call, read as it arrives (see nib/shell/call_body.h).
 std::string read_body(wv2::ICoreWebView2WebResourceRequest& request) {
   ComPtr<IStream> content;
-  std::string body;
   if (FAILED(request.get_Content(content.put())) || !content) {
-    return body;
+    return {};
   }
-  constexpr std::size_t kLimit = kMaxCallPayloadBytes + 1;
-  char chunk[16384];
-  while (body.size() < kLimit) {
+  return read_call_body([&content](char* buffer, std::size_t size) -> std::size_t {
     ULONG read = 0;
-    const ULONG wanted = static_cast<ULONG>(std::min(sizeof chunk, kLimit - body.size()));
-    if (FAILED(content->Read(chunk, wanted, &read)) || read == 0) {
-      break;
-    }
-    body.append(chunk, read);
-  }
-  return body;
+    const auto wanted = static_cast<ULONG>(std::min<std::size_t>(size, 1U << 20U));
+    return SUCCEEDED(content->Read(buffer, wanted, &read)) ? read : 0;
+  });
 }
 
 std::optional<std::string> origin_header(wv2::ICoreWebView2WebResourceRequest& request) {
