@@ -177,6 +177,15 @@ class WebviewTest(unittest.TestCase):
         self.assertEqual(answer("is_decorated"), "true")
         self.assertEqual(answer("is_resizable"), "true")
 
+    def test_an_ended_page_process_reloads_then_shows_the_error_page(self):
+        names = [name for name, _ in self.events]
+        first = names.index("process-failed")
+        self.assertEqual(names[first:first + 6], ["process-failed", "reload", "process-failed",
+                                                  "reload", "process-failed",
+                                                  "navigate-to-string"])
+        [page] = self.details("navigate-to-string")
+        self.assertTrue(page.lower().startswith("<!doctype html>"), page[:60])
+
     def test_new_windows_go_to_the_system_or_nowhere(self):
         self.assertEqual(self.details("new-window"), [
             "https://example.com/path?from=window.open handled",

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "nib/browsing/error_page.h"
+#include "nib/browsing/web_process_restarts.h"
 #include "nib/core/browser_arguments.h"
 #include "nib/win32/system_error.h"
 #include "nib/win32/utf16.h"
@@ -30,6 +32,7 @@ struct Webview2Webview::State {
   bool zoom_control = false;
   std::function<void()> first_page_committed;
   bool first_page_done = false;
+  WebProcessRestarts restarts;
 
   ComPtr<ICoreWebView2Environment> environment;
   ComPtr<ICoreWebView2Controller> controller;
@@ -143,6 +146,34 @@ void listen(const std::shared_ptr<Webview2Webview::State>& state) {
             return S_OK;
           })
           .get(),
+      &token);
+
+  // The page's process ended (crash, out of memory, killed): reload where the user was in a
+  // fresh one, or, when it keeps ending, show the error page with Retry instead of looping.
+  state->webview->add_ProcessFailed(
+      handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*,
+              ICoreWebView2ProcessFailedEventArgs*>([weak](ICoreWebView2*,
+                                                           ICoreWebView2ProcessFailedEventArgs*) {
+        auto held = weak.lock();
+        if (!held || !held->webview) {
+          return S_OK;
+        }
+        LPWSTR source = nullptr;
+        const std::string address = SUCCEEDED(held->webview->get_Source(&source))
+                                        ? to_utf8(take_co_task_text(source))
+                                        : std::string();
+        if (held->restarts.process_ended(WebProcessRestarts::Clock::now()) ==
+                WebProcessEndAction::reload ||
+            address.empty()) {
+          held->webview->Reload();
+          return S_OK;
+        }
+        const std::wstring page =
+            to_utf16(error_page_html({PageFailure::page_crashed, address,
+                                      "the page's process ended unexpectedly", held->background}));
+        held->webview->NavigateToString(page.c_str());
+        return S_OK;
+      }).get(),
       &token);
 
   state->webview->add_NavigationCompleted(

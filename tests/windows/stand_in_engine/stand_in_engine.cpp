@@ -226,6 +226,7 @@ class Webview final : public Com<WebviewBase> {
     for (auto* handler : resource_handlers_) handler->Release();
     for (auto* handler : completed_handlers_) handler->Release();
     for (auto* handler : new_window_handlers_) handler->Release();
+    for (auto* handler : failed_handlers_) handler->Release();
   }
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
@@ -283,6 +284,33 @@ class Webview final : public Com<WebviewBase> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
+  HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                              EventRegistrationToken* token) override {
+    handler->AddRef();
+    failed_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
+    // Where the page is after the redirect.
+    *uri = co_task_copy(std::wstring(kRemoteOrigin) + L"/");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Reload() override {
+    record("reload");
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
+    const std::string text = narrow(html);
+    record("navigate-to-string", text.substr(0, 200));
+    return S_OK;
+  }
+
+  // The page's process ends, as the engine reports a crash.
+  void fail_process() {
+    record("process-failed");
+    for (auto* handler : failed_handlers_) handler->Invoke(this, nullptr);
+  }
 
   // Asks the program's request handlers, as the engine would for a request the filters match.
   Response* request(const std::wstring& uri, const std::wstring& method,
@@ -322,6 +350,7 @@ class Webview final : public Com<WebviewBase> {
   std::vector<ICoreWebView2WebResourceRequestedEventHandler*> resource_handlers_;
   std::vector<ICoreWebView2NavigationCompletedEventHandler*> completed_handlers_;
   std::vector<ICoreWebView2NewWindowRequestedEventHandler*> new_window_handlers_;
+  std::vector<ICoreWebView2ProcessFailedEventHandler*> failed_handlers_;
 };
 
 class Controller final : public Com<ControllerBase> {
@@ -430,6 +459,7 @@ void play_start_up(Webview* webview, std::wstring start) {
       }
       webview->ask_for_window(L"https://example.com/path?from=window.open");
       webview->ask_for_window(L"javascript:alert(document.cookie)");
+      for (int end = 0; end < 3; ++end) webview->fail_process();
       const std::wstring linger = environment_text(L"QM_STAND_IN_CLOSE_AFTER_MS", L"300");
       later(static_cast<UINT>(std::wcstoul(linger.c_str(), nullptr, 10)), [webview] {
         record("close-sent");
