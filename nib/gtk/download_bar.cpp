@@ -76,7 +76,7 @@ class DownloadRow {
     return TRUE;
   }
 
-  static void on_progress(WebKitDownload* download, GParamSpec* /*spec*/, gpointer self) {
+  static void on_progress(WebKitDownload* download, GParamSpec* /*property*/, gpointer self) {
     static_cast<DownloadRow*>(self)->show_progress(
         webkit_download_get_estimated_progress(download));
   }
