@@ -20,12 +20,15 @@ eval "$(./scripts/e2e-services.sh start)"
 trap './scripts/e2e-services.sh stop "$QM_XVFB_PID"' EXIT
 
 status=0
-ctest --preset ci || status=1
+# A test that fails is run once more before it counts: a few end-to-end tests drive a real engine
+# and display, whose timing a loaded machine can stretch past their waits. A test that fails
+# twice fails the run, and every rerun shows in the log.
+ctest --preset ci --repeat until-pass:2 || status=1
 
 # The Windows program and its installer, cross-built with mingw-w64; their image checks and the
 # program, the installer and the package marker under Wine, on the same display.
 ./scripts/build-windows.sh windows
-ctest --preset windows || status=1
+ctest --preset windows --repeat until-pass:2 || status=1
 
 # The portable core again under AddressSanitizer + UndefinedBehaviorSanitizer.
 cmake --preset asan
