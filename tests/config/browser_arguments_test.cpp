@@ -8,8 +8,8 @@ namespace nib {
 namespace {
 
 TEST(BrowserArguments, DefaultsTurnFeaturesOffAndLetMediaPlay) {
-  const WindowDefinition& main = quillmere::make_configuration().app.windows.at(0);
-  EXPECT_EQ(additional_browser_arguments(main),
+  const AppConfiguration configuration = quillmere::make_configuration();
+  EXPECT_EQ(additional_browser_arguments(configuration.app.windows.at(0)),
             "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
             "--autoplay-policy=no-user-gesture-required");
 }
