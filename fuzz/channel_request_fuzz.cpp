@@ -13,6 +13,7 @@
 #include "fuzz/require.h"
 #include "nib/shell/builtin_groups.h"
 #include "nib/shell/command_channel.h"
+#include "nib/shell/groups/host_state.h"
 #include "nib/text/percent_decode.h"
 #include "nib/text/utf8.h"
 #include "src/app_context.h"
@@ -24,11 +25,12 @@ struct Host {
   Host() : context(quillmere::make_app_context()) {
     windows.add("main", {"main"}, std::make_unique<nib::testing::FakeWindow>());
     windows.add("other", {"other"}, std::make_unique<nib::testing::FakeWindow>());
-    nib::register_builtin_groups(router, context, windows, displays);
+    nib::register_builtin_groups(router, context, windows, displays, state);
   }
   nib::Context context;
   nib::WindowRegistry windows;
   nib::testing::FakeDisplays displays;
+  nib::HostState state{windows};
   nib::CommandRouter router;
   nib::CommandChannel channel{context.access, windows, router};
 };
