@@ -43,7 +43,7 @@ nib::ChannelReply call(const std::string& body, std::string_view origin) {
   std::size_t taken = 0;
   const std::string payload = nib::read_call_body([&](char* buffer, std::size_t size) {
     const std::size_t n = std::min(size, body.size() - taken);
-    std::memcpy(buffer, body.data() + taken, n);
+    body.copy(buffer, n, taken);
     taken += n;
     return n;
   });

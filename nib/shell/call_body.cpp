@@ -7,7 +7,7 @@ namespace nib {
 namespace {
 
 // Calls are small; a chunk this size reads almost every one in a single step.
-constexpr std::size_t kChunkBytes = 16 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{16} * 1024;
 
 }  // namespace
 
