@@ -1,5 +1,6 @@
 #include "src/redirect_main_window.h"
 
+#include "nib/core/startup_timeline.h"
 #include "nib/shell/fatal.h"
 #include "src/hosted_app_url.h"
 #include "src/startup_messages.h"
@@ -27,6 +28,7 @@ std::optional<std::string> redirect_main_window(nib::App& app) {
   }
   // The shell takes no part in the navigation: an evaluation error leaves the start page up.
   (void)main_window->eval(redirect_script());
+  nib::startup_mark("redirect-sent");
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "nib/core/startup_timeline.h"
 #include "nib/gtk/gtk_window.h"
 #include "nib/gtk/webkit_webview.h"
 
@@ -11,6 +12,7 @@ std::variant<std::unique_ptr<Platform>, std::string> make_platform() {
   if (auto error = gtk::GtkEventLoop::initialize()) {
     return *std::move(error);
   }
+  startup_mark("toolkit-ready");
   return std::unique_ptr<Platform>(std::make_unique<gtk::GtkPlatform>());
 }
 
@@ -36,6 +38,7 @@ WindowCreation GtkPlatform::create_window(const WindowSetup& setup,
       return std::move(*error);
     }
     environment_ = std::move(std::get<std::unique_ptr<WebkitEnvironment>>(created));
+    startup_mark("engine-context-made");
   }
   auto webview = std::make_unique<WebkitWebview>(*environment_, setup, *host_,
                                                  std::move(first_page_committed));

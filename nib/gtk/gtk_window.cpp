@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "nib/core/startup_timeline.h"
 #include "nib/gtk/gdk_icon.h"
 #include "nib/gtk/gtk_displays.h"
 #include "nib/gtk/system_theme.h"
@@ -100,8 +101,16 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSetup& setup,
   if (definition.fullscreen) {
     gtk_window_fullscreen(window_);
   }
+  if constexpr (kStartupTimeline) {
+    g_signal_connect(window_, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) {
+                       startup_mark("window-mapped");
+                       return FALSE;
+                     }),
+                     nullptr);
+  }
   if (definition.visible) {
     gtk_widget_show_all(GTK_WIDGET(window_));
+    startup_mark("window-shown");
   } else {
     gtk_widget_show(webview_->content());
   }

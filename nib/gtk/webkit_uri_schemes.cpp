@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "nib/core/startup_timeline.h"
 #include "nib/gtk/gobject_ref.h"
 #include "nib/gtk/webkit_webview.h"
 #include "nib/shell/call_body.h"
@@ -40,7 +41,9 @@ void finish(WebKitURISchemeRequest* request, int status, std::string_view conten
 
 void serve_private_asset(WebKitURISchemeRequest* request, gpointer data) {
   auto& host = *static_cast<PlatformHost*>(data);
-  AssetResponse answer = host.serve_private_asset(webkit_uri_scheme_request_get_uri(request));
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  startup_mark("private-request", uri);
+  AssetResponse answer = host.serve_private_asset(uri);
   std::string content_type = "application/octet-stream";
   for (const auto& [name, value] : answer.headers) {
     if (g_ascii_strcasecmp(name.c_str(), "content-type") == 0) {
@@ -50,6 +53,7 @@ void serve_private_asset(WebKitURISchemeRequest* request, gpointer data) {
   GBytes* body = g_bytes_new(answer.body.data(), answer.body.size());
   finish(request, answer.status, content_type, answer.headers, body);
   g_bytes_unref(body);
+  startup_mark("private-served", uri);
 }
 
 // The request body as far as the channel reads it: what arrived, at most one byte past the limit.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "nib/core/startup_timeline.h"
 #include "nib/gtk/browser_arguments.h"
 #include "nib/gtk/context_menu.h"
 #include "nib/gtk/view_shortcuts.h"
@@ -110,6 +111,7 @@ void WebkitWebview::set_background(const Color& color) {
 }
 
 void WebkitWebview::load(const std::string& address) {
+  startup_mark("load-requested", address);
   webkit_web_view_load_uri(view_.get(), address.c_str());
 }
 
@@ -151,6 +153,12 @@ void WebkitWebview::first_page_done() {
 }
 
 void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  if constexpr (kStartupTimeline) {
+    constexpr const char* kSteps[] = {"load-started", "load-redirected", "load-committed",
+                                      "load-finished"};
+    const char* uri = webkit_web_view_get_uri(view);
+    startup_mark(kSteps[event], uri != nullptr ? uri : "");
+  }
   if (event == WEBKIT_LOAD_COMMITTED) {
     auto* webview = static_cast<WebkitWebview*>(self);
     webview->recovery_->committed();
@@ -255,6 +263,14 @@ gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMe
 
 gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                          WebKitPolicyDecisionType type, gpointer self) {
+  if constexpr (kStartupTimeline) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      startup_mark("navigation-policy",
+                   webkit_uri_request_get_uri(webkit_navigation_action_get_request(
+                       webkit_navigation_policy_decision_get_navigation_action(
+                           WEBKIT_NAVIGATION_POLICY_DECISION(decision)))));
+    }
+  }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
   }

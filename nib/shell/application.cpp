@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "nib/assets/serve_asset.h"
+#include "nib/core/startup_timeline.h"
 #include "nib/shell/builtin_groups.h"
 #include "nib/shell/channel_script.h"
 #include "nib/shell/fatal.h"
@@ -50,7 +51,10 @@ void Application::run() {
   if (auto script = test_seam_page_script()) {
     page_scripts_.push_back(*std::move(script));
   }
-  platform_->run_event_loop(*this, [this] { create_window(0); });
+  platform_->run_event_loop(*this, [this] {
+    startup_mark("event-loop-ready");
+    create_window(0);
+  });
 }
 
 void Application::create_window(std::size_t index) {
@@ -107,6 +111,7 @@ void Application::call_setup_hook() {
     return;
   }
   SetupHook hook = std::exchange(hook_, nullptr);
+  startup_mark("setup-hook");
   if (test_seam_forces("hook")) {
     fail_setup(texts::forced_failure("hook"));
   }
