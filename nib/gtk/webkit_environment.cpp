@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "nib/browsing/spelling_languages.h"
 #include "nib/gtk/browser_arguments.h"
 #include "nib/gtk/rendering_mode.h"
 #include "nib/gtk/webkit_uri_schemes.h"
@@ -44,24 +43,6 @@ GObjectRef<WebKitWebsiteDataManager> persistent_data_manager(const std::string& 
       webkit_website_data_manager_get_cookie_manager(manager.get()), cookie_file.c_str(),
       WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   return manager;
-}
-
-// Spell checking of editable fields in the user's languages (dictionaries through Enchant; a
-// language without one installed is left out by the engine).
-void enable_spell_checking(WebKitWebContext* context) {
-  std::vector<std::string_view> names;
-  for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name) {
-    names.emplace_back(*name);
-  }
-  const std::vector<std::string> languages = spelling_languages(names);
-  std::vector<const gchar*> list;
-  list.reserve(languages.size() + 1);
-  for (const std::string& language : languages) {
-    list.push_back(language.c_str());
-  }
-  list.push_back(nullptr);
-  webkit_web_context_set_spell_checking_enabled(context, TRUE);
-  webkit_web_context_set_spell_checking_languages(context, list.data());
 }
 
 }  // namespace
@@ -106,7 +87,6 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
     const gchar* languages[] = {language->c_str(), nullptr};
     webkit_web_context_set_preferred_languages(context.get(), languages);
   }
-  enable_spell_checking(context.get());
   register_uri_schemes(context.get(), host);
   g_signal_connect(
       context.get(), "initialize-notification-permissions",

@@ -61,6 +61,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
     : context_(environment.context()),
       host_(host),
       permissions_(environment.permissions()),
+      spell_checking_(environment.spell_checking()),
       first_page_committed_(std::move(first_page_committed)),
       zoom_keys_(setup.definition->zoom_hotkeys_enabled) {
   const WindowDefinition& definition = *setup.definition;
@@ -228,6 +229,7 @@ gboolean WebkitWebview::on_scroll(GtkWidget* /*widget*/, GdkEventScroll* event, 
 
 gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
+  webview->spell_checking_.enable();  // before the page sees its first key
   switch (view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state),
                         webview->zoom_keys_)) {
     case ViewShortcut::reload:

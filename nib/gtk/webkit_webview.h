@@ -70,6 +70,7 @@ class WebkitWebview final : public PlatformWebview {
   GObjectRef<GtkBox> content_;
   PlatformHost& host_;
   PermissionPrompts& permissions_;
+  SpellChecking& spell_checking_;
   std::function<void()> first_page_committed_;
   bool zoom_keys_;
   Color background_{255, 255, 255, 255};
