@@ -15,6 +15,17 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer /*data
   nib::startup_mark(kSteps[event], uri != nullptr ? uri : "");
 }
 
+gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer /*data*/) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    nib::startup_mark("navigation-policy",
+                      webkit_uri_request_get_uri(webkit_navigation_action_get_request(
+                          webkit_navigation_policy_decision_get_navigation_action(
+                              WEBKIT_NAVIGATION_POLICY_DECISION(decision)))));
+  }
+  return FALSE;  // the engine's own decision
+}
+
 gboolean on_mapped(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer /*data*/) {
   nib::startup_mark("window-mapped");
   return FALSE;
@@ -34,6 +45,7 @@ int main(int argc, char** argv) {
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(window, "map-event", G_CALLBACK(on_mapped), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   const char* address = argc > 1 ? argv[1] : "about:blank";
   nib::startup_mark("load-requested", address);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), address);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Start-up timeline of quillmere beside the bare engine.
 
-    bench/startup/timeline.py [--runs N] [--no-build] [--engine-defaults]
+    bench/startup/timeline.py [--runs N] [--no-build] [--engine-defaults] [--also NAME=PATH]
 
 Builds the `timeline` preset (the shipped build pointed at http://127.0.0.1:8765, stamping each
 start-up step, and a bare engine program stamped the same way), starts a virtual display and a
@@ -11,7 +11,8 @@ process was started, the median over the runs, for quillmere and the bare engine
 
 The bare engine runs with the rendering settings quillmere chooses on this machine (no
 compositing and no DMA-BUF renderer without a GPU render node); --engine-defaults adds a column
-for it with the engine's own defaults.
+for it with the engine's own defaults. --also adds a column for another quillmere executable
+(say, a copy of an earlier timeline build), run in the same rounds, to compare two builds.
 
 Where each step comes from:
   - the programs' own stamps (monotonic clock): main entered, toolkit ready, window shown and
@@ -40,6 +41,7 @@ BUILD = ROOT / "build" / "timeline"
 PORT = 8765
 ADDRESS = f"http://127.0.0.1:{PORT}/"
 LOAD_TIMEOUT_S = 20
+SETTLE_S = 0.5  # quiet time between runs
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # Stamped steps in the order they are printed; the label is what the table shows.
@@ -198,12 +200,7 @@ def one_run(command, env, server):
             time.sleep(0.005)
         loaded = server.loaded.is_set()
         time.sleep(0.3)  # the engine's own load-finished comes just after the beacon
-        os.killpg(program.pid, signal.SIGTERM)
-        try:
-            program.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            os.killpg(program.pid, signal.SIGKILL)
-            program.wait()
+        end_process_group(program)
         if not loaded:
             raise RuntimeError(f"{command[0]}: the hosted app did not load in {LOAD_TIMEOUT_S} s")
         stamps = []
@@ -214,6 +211,27 @@ def one_run(command, env, server):
         with server.lock:
             requests = list(server.events)
     return timeline(started, stamps, processes, requests)
+
+
+def end_process_group(program):
+    """Ends the program and every process it started, and waits until all are gone, so that
+    nothing of one run still uses the machine when the next starts."""
+    os.killpg(program.pid, signal.SIGTERM)
+    try:
+        program.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        os.killpg(program.pid, signal.SIGKILL)
+        program.wait()
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        try:
+            os.killpg(program.pid, 0)
+        except ProcessLookupError:
+            break
+        time.sleep(0.02)
+    else:
+        os.killpg(program.pid, signal.SIGKILL)
+    time.sleep(SETTLE_S)
 
 
 def timeline(started, stamps, processes, requests):
@@ -308,6 +326,8 @@ def main():
     parser.add_argument("--no-build", action="store_true", help="use build/timeline as it is")
     parser.add_argument("--engine-defaults", action="store_true",
                         help="also run the bare engine with its default rendering settings")
+    parser.add_argument("--also", action="append", default=[], metavar="NAME=PATH",
+                        help="also run this quillmere executable (a timeline build)")
     args = parser.parse_args()
 
     if "DBUS_SESSION_BUS_ADDRESS" not in os.environ and shutil.which("dbus-run-session"):
@@ -327,6 +347,9 @@ def main():
         "quillmere": ([str(quillmere)], env),
         "bare engine": ([str(bare), ADDRESS], dict(env, **tuned)),
     }
+    for extra in args.also:
+        name, _, path = extra.partition("=")
+        programs[name] = ([str(Path(path).resolve())], env)
     if args.engine_defaults:
         programs["engine defaults"] = ([str(bare), ADDRESS], env)
     results = {name: [] for name in programs}
