@@ -42,6 +42,9 @@ PORT = 8765
 ADDRESS = f"http://127.0.0.1:{PORT}/"
 LOAD_TIMEOUT_S = 20
 SETTLE_S = 0.5  # quiet time between runs
+# How often the process tree is looked at. Start times come from /proc, so a process only has to
+# be seen once while it lives; looking more often takes the programs' CPU time.
+POLL_S = 0.05
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # Stamped steps in the order they are printed; the label is what the table shows.
@@ -89,6 +92,9 @@ class StandIn(http.server.ThreadingHTTPServer):
             self.events.append((time.monotonic_ns(), method, path))
         if method == "POST" and path == "/beacon":
             self.loaded.set()
+
+    def handle_error(self, request, client_address):
+        pass  # a program ended mid-request at the end of its run
 
     def reset(self):
         with self.lock:
@@ -188,7 +194,7 @@ def one_run(command, env, server):
         processes = {}
         parent_name = Path(command[0]).name[:15]
         deadline = time.monotonic() + LOAD_TIMEOUT_S
-        while not server.loaded.is_set() and time.monotonic() < deadline:
+        while not server.loaded.wait(POLL_S) and time.monotonic() < deadline:
             for pid in descendants(program.pid):
                 # A new process carries its parent's name until it has executed its own program.
                 if pid not in processes or processes[pid][0] == parent_name:
@@ -197,7 +203,6 @@ def one_run(command, env, server):
                         processes[pid] = info
             if program.poll() is not None:
                 break
-            time.sleep(0.005)
         loaded = server.loaded.is_set()
         time.sleep(0.3)  # the engine's own load-finished comes just after the beacon
         end_process_group(program)
@@ -243,17 +248,17 @@ def timeline(started, stamps, processes, requests):
 
     for clock, step, detail in stamps:
         hosted = detail.startswith("http")
-        if step == "private-request" and detail.rstrip("/").count("/") == 2:
+        # The first private request is the start page; the files it loads follow.
+        if step == "private-request":
             put("start-page-requested", clock)
-        elif step == "private-served" and detail.rstrip("/").count("/") == 2:
-            put("start-page-served", clock)
         elif step == "private-served":
+            put("start-page-served", clock)
             steps["start-page-files-served"] = (clock - started) / 1e6  # the last one
         elif step in ("load-committed", "load-finished"):
             put(("hosted-" if hosted else "start-page-") + step.split("-")[1], clock)
         elif step == "navigation-policy":
             put(("hosted-" if hosted else "start-page-") + step, clock)
-        elif step not in ("private-request", "load-started", "load-redirected"):
+        elif step not in ("load-started", "load-redirected"):
             put(step, clock)
     # The bare engine has no start page: its first page is the hosted app's.
     web = sorted(start for name, start in processes.values() if name.startswith("WebKitWebProc"))
