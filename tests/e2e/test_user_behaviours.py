@@ -103,6 +103,8 @@ class PageFeatures(harness.E2ETestCase):
         window = program.window()
         self.stand_in.wait_for_report("load")
         artifacts = harness.artifacts_dir()
+        # Dictionaries load when the user first types, not at start-up.
+        self.assertFalse(spell_checker_loaded(program.pid), "a spell checker loaded at start")
 
         # An element's fullscreen request makes the window fullscreen; Escape returns. (No
         # window manager carries the request out on the test display; the request is seen.)
@@ -153,6 +155,7 @@ class PageFeatures(harness.E2ETestCase):
         x11.screenshot(shot)
         x, y, _, _ = x11.geometry(window)
         self.assertGreater(red_pixels(shot, x, y, 600, 400), 20, "no misspelling marked")
+        self.assertTrue(spell_checker_loaded(program.pid))
 
         # HTTP authentication: F5 reloads the app, which now asks to log in; the engine's
         # log-in dialog sends what the user types.
@@ -180,6 +183,12 @@ def basic_authentication(handler):
     else:
         handler._send(401, "text/plain", b"log in first\n",
                       extra=(("WWW-Authenticate", 'Basic realm="Stand-in"'),))
+
+
+def spell_checker_loaded(pid):
+    """Whether the process has loaded a spell-checking provider (Enchant's plug-in modules)."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return "/enchant-2/" in maps.read()
 
 
 def red_pixels(png, x, y, width, height):
