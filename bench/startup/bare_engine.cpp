@@ -5,24 +5,17 @@
 #include <webkit2/webkit2.h>
 
 #include "nib/core/startup_timeline.h"
+#include "nib/gtk/startup_marks.h"
 
 namespace {
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer /*data*/) {
-  constexpr const char* kSteps[] = {"load-started", "load-redirected", "load-committed",
-                                    "load-finished"};
-  const char* uri = webkit_web_view_get_uri(view);
-  nib::startup_mark(kSteps[event], uri != nullptr ? uri : "");
+  nib::gtk::mark_load_event(view, event);
 }
 
 gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer /*data*/) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-    nib::startup_mark("navigation-policy",
-                      webkit_uri_request_get_uri(webkit_navigation_action_get_request(
-                          webkit_navigation_policy_decision_get_navigation_action(
-                              WEBKIT_NAVIGATION_POLICY_DECISION(decision)))));
-  }
+  nib::gtk::mark_navigation_decision(decision, type);
   return FALSE;  // the engine's own decision
 }
 

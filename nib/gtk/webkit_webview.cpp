@@ -5,6 +5,7 @@
 #include "nib/core/startup_timeline.h"
 #include "nib/gtk/browser_arguments.h"
 #include "nib/gtk/context_menu.h"
+#include "nib/gtk/startup_marks.h"
 #include "nib/gtk/view_shortcuts.h"
 
 namespace nib::gtk {
@@ -154,12 +155,7 @@ void WebkitWebview::first_page_done() {
 }
 
 void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
-  if constexpr (kStartupTimeline) {
-    constexpr const char* kSteps[] = {"load-started", "load-redirected", "load-committed",
-                                      "load-finished"};
-    const char* uri = webkit_web_view_get_uri(view);
-    startup_mark(kSteps[event], uri != nullptr ? uri : "");
-  }
+  mark_load_event(view, event);
   if (event == WEBKIT_LOAD_COMMITTED) {
     auto* webview = static_cast<WebkitWebview*>(self);
     webview->recovery_->committed();
@@ -265,14 +261,7 @@ gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMe
 
 gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                          WebKitPolicyDecisionType type, gpointer self) {
-  if constexpr (kStartupTimeline) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-      startup_mark("navigation-policy",
-                   webkit_uri_request_get_uri(webkit_navigation_action_get_request(
-                       webkit_navigation_policy_decision_get_navigation_action(
-                           WEBKIT_NAVIGATION_POLICY_DECISION(decision)))));
-    }
-  }
+  mark_navigation_decision(decision, type);
   if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     return FALSE;
   }
