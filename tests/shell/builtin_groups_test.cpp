@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "capabilities/compiled_access.h"
 #include "nib/acl/command_key.h"
@@ -19,13 +20,8 @@ using testing::FakeWindow;
 class BuiltinGroupsTest : public ::testing::Test {
  protected:
   BuiltinGroupsTest() : context_(quillmere::make_app_context()) {
-    auto main = std::make_unique<FakeWindow>();
-    auto other = std::make_unique<FakeWindow>();
-    main_ = main.get();
-    other_ = other.get();
+    std::tie(main_, other_) = testing::add_main_and_other(windows_);
     other_->window_title = "second";
-    windows_.add("main", {"main"}, std::move(main));
-    windows_.add("other", {"other"}, std::move(other));
     register_builtin_groups(router_, context_, windows_, displays_, state_);
   }
 

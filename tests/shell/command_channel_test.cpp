@@ -14,7 +14,6 @@ namespace nib {
 namespace {
 
 using testing::FakeDisplays;
-using testing::FakeWindow;
 
 // A service under a granted key whose command fails the way a faulty service might.
 class ThrowingOpener final : public Service {
@@ -28,8 +27,7 @@ class ThrowingOpener final : public Service {
 class CommandChannelTest : public ::testing::Test {
  protected:
   CommandChannelTest() : context_(quillmere::make_app_context()) {
-    windows_.add("main", {"main"}, std::make_unique<FakeWindow>());
-    windows_.add("other", {"other"}, std::make_unique<FakeWindow>());
+    testing::add_main_and_other(windows_);
     register_builtin_groups(router_, context_, windows_, displays_, state_);
     router_.add(std::make_unique<ThrowingOpener>());
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "nib/shell/groups/event/host_events.h"
 #include "tests/shell/fakes.h"
@@ -16,14 +17,7 @@ using testing::FakeWindow;
 // Two windows, "main" and "other", each with one web view of the same label.
 class EventCommandsTest : public ::testing::Test {
  protected:
-  EventCommandsTest() {
-    auto main = std::make_unique<FakeWindow>();
-    auto other = std::make_unique<FakeWindow>();
-    main_ = main.get();
-    other_ = other.get();
-    windows_.add("main", {"main"}, std::move(main));
-    windows_.add("other", {"other"}, std::move(other));
-  }
+  EventCommandsTest() { std::tie(main_, other_) = testing::add_main_and_other(windows_); }
 
   CommandResult call(std::string_view command, const json& args, std::string_view from = "main") {
     return group_.handle(command, args, CallContext{from, from, {}});

@@ -10,6 +10,7 @@
 
 #include "nib/shell/platform.h"
 #include "nib/shell/system_launcher.h"
+#include "nib/shell/window_registry.h"
 
 namespace nib::testing {
 
@@ -162,5 +163,16 @@ class RecordingLauncher final : public SystemLauncher {
 
   std::vector<std::string> opened;
 };
+
+// Adds the two windows most command tests use, "main" and "other", each with one web view of its
+// own label; returns them in that order.
+inline std::pair<FakeWindow*, FakeWindow*> add_main_and_other(WindowRegistry& windows) {
+  auto main = std::make_unique<FakeWindow>();
+  auto other = std::make_unique<FakeWindow>();
+  std::pair<FakeWindow*, FakeWindow*> added{main.get(), other.get()};
+  windows.add("main", {"main"}, std::move(main));
+  windows.add("other", {"other"}, std::move(other));
+  return added;
+}
 
 }  // namespace nib::testing

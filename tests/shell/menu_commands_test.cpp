@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "nib/shell/groups/image/image_commands.h"
 #include "tests/shell/fakes.h"
@@ -56,12 +57,7 @@ TEST(Accelerators, ParseToCanonicalText) {
 class MenuCommandsTest : public ::testing::Test {
  protected:
   MenuCommandsTest() {
-    auto main = std::make_unique<FakeWindow>();
-    auto other = std::make_unique<FakeWindow>();
-    main_ = main.get();
-    other_ = other.get();
-    windows_.add("main", {"main"}, std::move(main));
-    windows_.add("other", {"other"}, std::move(other));
+    std::tie(main_, other_) = testing::add_main_and_other(windows_);
     identity_.name = "quillmere";
   }
 
