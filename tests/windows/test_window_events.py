@@ -14,6 +14,7 @@ import wine
 
 IDENTIFIER = "com.quillmere.app"
 DROPPED_PATH = "C:\\users\\Zo\u00eb\\Documents\\r\u00e9sum\u00e9 \u65e5\u672c.txt"
+PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 DELIVERY = re.compile(r"window\.__nibChannel\.deliver\((\d+),(.*)\);$")
 
 
@@ -47,6 +48,10 @@ class WindowEventsTest(unittest.TestCase):
         with open(record_path, encoding="utf-8") as f:
             cls.events = [(line.rstrip("\n").split("\t", 1) + [""])[:2] for line in f]
         shutil.rmtree(cls.folder, ignore_errors=True)
+        steps = [name for name, _ in cls.events]
+        if "theme-darkening" in steps and "theme-restored" not in steps:
+            # The program ended with the prefix's apps set to dark: light again for other tests.
+            wine.run("reg", ["delete", PERSONALIZE, "/v", "AppsUseLightTheme", "/f"])
 
     def names(self):
         return [name for name, _ in self.events]
@@ -73,7 +78,7 @@ class WindowEventsTest(unittest.TestCase):
     def test_ends_normally_and_listens(self):
         self.assertEqual(self.status, 0, self.stderr)
         listens = self.details("listen")
-        self.assertEqual(len(listens), 9, listens)
+        self.assertEqual(len(listens), 10, listens)
         for answer in listens:
             self.assertRegex(answer, r" 200 \d+$")
 
@@ -121,6 +126,17 @@ class WindowEventsTest(unittest.TestCase):
         self.assertEqual(inside, monitor + " frameless")
         self.assertTrue(before.endswith(" framed"), before)
         self.assertEqual(after, before)
+
+    def test_the_theme_follows_the_system(self):
+        accent, dark, light, restored = (self.index(step) for step in (
+            "accent-changing", "theme-darkening", "theme-lightening", "theme-restored"))
+        self.assertEqual(self.payloads("nib://theme-changed", accent, dark), [])
+        self.assertEqual(self.payloads("nib://theme-changed", dark, light), ["dark"])
+        self.assertEqual(self.payloads("nib://theme-changed", light, restored), ["light"])
+        # The colour beneath the page follows: the start page's dark colour, then its light one.
+        backgrounds = [detail for name, detail in self.events[accent:restored]
+                       if name == "background"]
+        self.assertEqual(backgrounds, ["2f2f2fff", "f6f6f6ff"])
 
     def test_a_new_document_drops_the_old_pages_listeners(self):
         commit = self.index("content-loading")

@@ -58,8 +58,9 @@ struct ScenarioPage {
 
 // Instead of the usual start-up (QM_STAND_IN_SCENARIO=window): a local page listens to the host
 // events; the window is resized, moved, deactivated and activated; an element enters and leaves
-// fullscreen; a file is dragged onto the window and dropped; a new document commits and its page
-// listens again; then the window is asked to close. Each step is recorded.
+// fullscreen; a file is dragged onto the window and dropped; the apps' colour setting turns dark
+// and back (in the prefix's registry, left as it was after); a new document commits and
+// its page listens again; then the window is asked to close. Each step is recorded.
 void play_window_scenario(ScenarioPage page);
 
 }  // namespace stand_in

@@ -138,6 +138,41 @@ void listen(const ScenarioPage& page, const char* event, int handler) {
   record("listen", std::string(event) + " " + page.call_local(L"plugin%3Aevent%7Clisten", body));
 }
 
+constexpr const wchar_t* kPersonalize =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+// The user's light or dark app setting changes, as Windows announces it to every window.
+void switch_apps_to(HWND window, DWORD light) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", REG_DWORD, &light,
+                  sizeof light);
+  SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+}
+
+// Another colour setting changes (the accent colour): the same announcement, the same theme.
+void change_accent(HWND window) {
+  SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+}
+
+void play_theme_changes(HWND window) {
+  DWORD before = 1;
+  DWORD size = sizeof before;
+  const bool had_value = RegGetValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme",
+                                      RRF_RT_REG_DWORD, nullptr, &before, &size) == ERROR_SUCCESS;
+  record("accent-changing");
+  change_accent(window);
+  record("theme-darkening");
+  switch_apps_to(window, 0);
+  record("theme-lightening");
+  switch_apps_to(window, 1);
+  if (had_value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", REG_DWORD, &before,
+                    sizeof before);
+  } else {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme");
+  }
+  record("theme-restored");
+}
+
 void drag_a_file_in(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
@@ -163,7 +198,7 @@ void play_window_scenario(ScenarioPage page) {
     int handler = 0;
     for (const char* event :
          {"nib://resize", "nib://move", "nib://focus", "nib://blur", "nib://close-requested",
-          "nib://drag-enter", "nib://drag-over", "nib://drag-drop"}) {
+          "nib://drag-enter", "nib://drag-over", "nib://drag-drop", "nib://theme-changed"}) {
       listen(page, event, ++handler);
     }
     record("resizing");
@@ -189,6 +224,7 @@ void play_window_scenario(ScenarioPage page) {
       record_window_rect("window-after-fullscreen", window);
       page.later(100, [page, window] {
         drag_a_file_in(window);
+        play_theme_changes(window);
         page.later(100, [page, window] {
           page.webview->load_new_document();
           listen(page, "nib://close-requested", 20);
