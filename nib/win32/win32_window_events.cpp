@@ -35,11 +35,9 @@ void Win32Window::report_moved() {
 }
 
 void Win32Window::report_activation(WPARAM state) {
-  if (LOWORD(state) == WA_INACTIVE) {
-    host_.window_event(label_, window_events::Blurred{});
-  } else {
-    host_.window_event(label_, window_events::Focused{});
-  }
+  const bool active = LOWORD(state) != WA_INACTIVE;
+  host_.window_event(label_, active ? WindowEvent(window_events::Focused{})
+                                    : WindowEvent(window_events::Blurred{}));
 }
 
 void Win32Window::report_scale_factor() {
