@@ -78,7 +78,7 @@ class WindowEventsTest(unittest.TestCase):
     def test_ends_normally_and_listens(self):
         self.assertEqual(self.status, 0, self.stderr)
         listens = self.details("listen")
-        self.assertEqual(len(listens), 10, listens)
+        self.assertEqual(len(listens), 12, listens)
         for answer in listens:
             self.assertRegex(answer, r" 200 \d+$")
 
@@ -89,6 +89,13 @@ class WindowEventsTest(unittest.TestCase):
         _, _, x, y = numbers(self.details("moved")[0])
         self.assertIn({"x": x, "y": y},
                       self.payloads("nib://move", self.index("moving"), self.index("deactivating")))
+
+    def test_a_new_scale_is_reported_with_the_content_size(self):
+        width, height, _, _ = numbers(self.details("scale-changed")[0])
+        self.assertEqual(
+            self.payloads("nib://scale-change", self.index("activated"),
+                          self.index("scale-changed")),
+            [{"scaleFactor": 1.0, "size": {"width": width, "height": height}}])
 
     def test_the_engine_is_told_of_moves(self):
         between = self.names()[self.index("moving"):self.index("moved")]
@@ -108,15 +115,21 @@ class WindowEventsTest(unittest.TestCase):
         self.assertEqual(self.details("allow-external-drop"), ["0"])
         self.assertEqual(len(self.details("navigate")), 1, self.details("navigate"))
 
-    def test_a_dropped_file_reaches_the_page(self):
-        self.assertEqual(self.details("drag-done"), ["dropped effect=1"])  # copied
+    def test_a_dropped_file_reaches_the_page_and_a_cancelled_drag_leaves(self):
+        # Copied on the drop (DROPEFFECT_COPY), nothing on the cancel.
+        self.assertEqual(self.details("drag-done"), ["dropped effect=1", "cancelled effect=0"])
         x, y = numbers(self.details("drag-at")[0])
-        start, end = self.index("drag-at"), self.index("drag-done")
-        self.assertEqual(self.payloads("nib://drag-enter", start, end),
-                         [{"paths": [DROPPED_PATH], "position": {"x": x, "y": y}}])
-        self.assertTrue(self.payloads("nib://drag-over", start, end))
-        self.assertEqual(self.payloads("nib://drag-drop", start, end),
-                         [{"paths": [DROPPED_PATH], "position": {"x": x, "y": y}}])
+        starts = [i for i, (name, _) in enumerate(self.events) if name == "drag-at"]
+        ends = [i for i, (name, _) in enumerate(self.events) if name == "drag-done"]
+        entered = {"paths": [DROPPED_PATH], "position": {"x": x, "y": y}}
+        self.assertEqual(self.payloads("nib://drag-enter", starts[0], ends[0]), [entered])
+        self.assertIn({"position": {"x": x, "y": y}},
+                      self.payloads("nib://drag-over", starts[0], ends[0]))
+        self.assertEqual(self.payloads("nib://drag-drop", starts[0], ends[0]), [entered])
+        self.assertEqual(self.payloads("nib://drag-leave", starts[0], ends[0]), [])
+        self.assertEqual(self.payloads("nib://drag-enter", starts[1], ends[1]), [entered])
+        self.assertEqual(self.payloads("nib://drag-drop", starts[1], ends[1]), [])
+        self.assertEqual(self.payloads("nib://drag-leave", starts[1], ends[1]), [None])
 
     def test_fullscreen_covers_the_monitor_and_returns(self):
         [monitor] = self.details("monitor")

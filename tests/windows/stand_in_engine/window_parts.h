@@ -57,10 +57,11 @@ struct ScenarioPage {
 };
 
 // Instead of the usual start-up (QM_STAND_IN_SCENARIO=window): a local page listens to the host
-// events; the window is resized, moved, deactivated and activated; an element enters and leaves
-// fullscreen; a file is dragged onto the window and dropped; the apps' colour setting turns dark
-// and back (in the prefix's registry, left as it was after); a new document commits and
-// its page listens again; then the window is asked to close. Each step is recorded.
+// events; the window is resized, moved, deactivated, activated and moved to a monitor of another
+// scale; an element enters and leaves fullscreen; a file is dragged onto the window and dropped,
+// then dragged in again and the drag cancelled; the apps' colour setting turns dark and back (in
+// the prefix's registry, left as it was after); a new document commits and its page listens
+// again; then the window is asked to close. Each step is recorded.
 void play_window_scenario(ScenarioPage page);
 
 }  // namespace stand_in

@@ -95,17 +95,19 @@ class FileData final : public Unknown<IDataObject> {
   }
 };
 
-// Holds the drag for a few turns of the drag loop (enter, then moves), then drops.
-class DropAfterMoves final : public Unknown<IDropSource> {
+// Holds the drag for a few turns of the drag loop (enter, then moves), then drops it or, as a
+// user pressing Escape, cancels it.
+class EndAfterMoves final : public Unknown<IDropSource> {
  public:
-  DropAfterMoves() : Unknown(IID_IDropSource) {}
+  explicit EndAfterMoves(HRESULT end) : Unknown(IID_IDropSource), end_(end) {}
   HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
     if (escape) return DRAGDROP_S_CANCEL;
-    return ++turns_ < 4 ? S_OK : DRAGDROP_S_DROP;
+    return ++turns_ < 4 ? S_OK : end_;
   }
   HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
  private:
+  HRESULT end_;
   int turns_ = 0;
 };
 
@@ -173,7 +175,7 @@ void play_theme_changes(HWND window) {
   record("theme-restored");
 }
 
-void drag_a_file_in(HWND window) {
+void drag_a_file_in(HWND window, HRESULT end) {
   RECT client{};
   GetClientRect(window, &client);
   POINT inside{client.right / 3, client.bottom / 4};
@@ -181,10 +183,12 @@ void drag_a_file_in(HWND window) {
   SetCursorPos(inside.x, inside.y);
   record("drag-at", std::to_string(client.right / 3) + "," + std::to_string(client.bottom / 4));
   auto* data = new FileData();
-  auto* source = new DropAfterMoves();
+  auto* source = new EndAfterMoves(end);
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT result = DoDragDrop(data, source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
-  record("drag-done", std::string(result == DRAGDROP_S_DROP ? "dropped" : "not dropped") +
+  record("drag-done", std::string(result == DRAGDROP_S_DROP     ? "dropped"
+                                  : result == DRAGDROP_S_CANCEL ? "cancelled"
+                                                                : "failed") +
                           " effect=" + std::to_string(effect));
   source->Release();
   data->Release();
@@ -198,7 +202,8 @@ void play_window_scenario(ScenarioPage page) {
     int handler = 0;
     for (const char* event :
          {"nib://resize", "nib://move", "nib://focus", "nib://blur", "nib://close-requested",
-          "nib://drag-enter", "nib://drag-over", "nib://drag-drop", "nib://theme-changed"}) {
+          "nib://drag-enter", "nib://drag-over", "nib://drag-drop", "nib://theme-changed",
+          "nib://drag-leave", "nib://scale-change"}) {
       listen(page, event, ++handler);
     }
     record("resizing");
@@ -212,6 +217,10 @@ void play_window_scenario(ScenarioPage page) {
     record("activating");
     SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
     record("activated");
+    // Moved to a monitor of another scale: the system suggests the frame for it.
+    RECT suggested{40, 30, 940, 730};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    record_client("scale-changed", window);
     page.later(100, [page, window] {
       record_window_rect("window-before-fullscreen", window);
       MONITORINFO monitor{};
@@ -223,7 +232,8 @@ void play_window_scenario(ScenarioPage page) {
       page.webview->change_fullscreen(false);
       record_window_rect("window-after-fullscreen", window);
       page.later(100, [page, window] {
-        drag_a_file_in(window);
+        drag_a_file_in(window, DRAGDROP_S_DROP);
+        drag_a_file_in(window, DRAGDROP_S_CANCEL);
         play_theme_changes(window);
         page.later(100, [page, window] {
           page.webview->load_new_document();
