@@ -163,6 +163,9 @@ std::variant<std::unique_ptr<Win32Window>, std::string> Win32Window::create(
 Win32Window::~Win32Window() {
   webview_.reset();
   if (window_ != nullptr && !destroyed_) {
+    if (file_drops_registered_) {
+      RevokeDragDrop(window_);
+    }
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
