@@ -13,8 +13,9 @@ class HostedWebview : public PlatformWebview {
   virtual void fit_to_window() = 0;
   // The window moved on the screen, so pop-ups the engine places (lists, IME candidates) follow.
   virtual void window_moved() = 0;
-  // The window was activated or focused: the keyboard goes on to the page.
-  virtual void take_focus() = 0;
+  // The window was activated or focused: the keyboard goes on to the page. False while there is
+  // no page to take it yet.
+  virtual bool take_focus() = 0;
   // The colour shown beneath the page before it paints (the theme changed).
   virtual void show_background(Color color) = 0;
 };

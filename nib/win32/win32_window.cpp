@@ -29,7 +29,7 @@ class PendingWebview final : public HostedWebview {
   PhysicalSize size() const override { return {}; }
   void fit_to_window() override {}
   void window_moved() override {}
-  void take_focus() override {}
+  bool take_focus() override { return false; }
   void show_background(Color /*color*/) override {}
 };
 
@@ -228,13 +228,13 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
       return 0;
     case WM_ACTIVATE:
       report_activation(wparam);
-      if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0) {
-        webview_->take_focus();  // instead of the system focusing the window itself
+      // Handed to the page instead of the system focusing the window itself.
+      if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0 && webview_->take_focus()) {
         return 0;
       }
       break;
     case WM_SETFOCUS:
-      webview_->take_focus();
+      (void)webview_->take_focus();
       return 0;
     case WM_GETMINMAXINFO:
       limit_size(*reinterpret_cast<MINMAXINFO*>(lparam));

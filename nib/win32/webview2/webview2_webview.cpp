@@ -367,10 +367,12 @@ void Webview2Webview::window_moved() {
   }
 }
 
-void Webview2Webview::take_focus() {
-  if (state_->controller) {
-    focus_page(*state_->controller.get());
+bool Webview2Webview::take_focus() {
+  if (!state_->controller) {
+    return false;
   }
+  focus_page(*state_->controller.get());
+  return true;
 }
 
 void Webview2Webview::show_background(Color color) {

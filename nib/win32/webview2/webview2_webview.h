@@ -44,7 +44,7 @@ class Webview2Webview final : public HostedWebview {
 
   void fit_to_window() override;
   void window_moved() override;
-  void take_focus() override;
+  bool take_focus() override;
   void show_background(Color color) override;
 
   struct State;
