@@ -9,7 +9,8 @@
 //
 // QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
 // unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
-// unset; "none": no runtime installed).
+// unset; "none": no runtime installed). QM_STAND_IN_SCENARIO=window plays the window scenario
+// (window_parts.h) in place of the start-up above.
 
 #include <windows.h>
 // objbase.h and shlwapi.h need windows.h first.
