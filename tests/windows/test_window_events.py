@@ -7,6 +7,7 @@ import json
 import os
 import re
 import shutil
+import sys
 import tempfile
 import unittest
 
@@ -161,4 +162,6 @@ class WindowEventsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    result = unittest.main(exit=False).result
+    # 77 is these tests' skip status for ctest: nothing could run (no X display).
+    sys.exit(1 if not result.wasSuccessful() else 77 if result.testsRun == 0 else 0)
