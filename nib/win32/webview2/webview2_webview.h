@@ -9,7 +9,7 @@
 #include <string>
 
 #include "nib/shell/platform.h"
-#include "nib/shell/platform_window.h"
+#include "nib/win32/hosted_webview.h"
 #include "nib/win32/webview2_runtime.h"
 
 namespace nib::win32 {
@@ -19,7 +19,7 @@ namespace nib::win32 {
 // controller in the window, its settings, the request filters of the private origin and the
 // command channel, the page scripts, and finally the navigation to the start address. A failure
 // on the way is reported to the host, which ends start-up.
-class Webview2Webview final : public PlatformWebview {
+class Webview2Webview final : public HostedWebview {
  public:
   struct Start {
     const Webview2Runtime* runtime = nullptr;
@@ -29,6 +29,8 @@ class Webview2Webview final : public PlatformWebview {
     Color background;
     PlatformHost* host = nullptr;
     std::function<void()> first_page_committed;
+    // An element of the page entered (true) or left (false) fullscreen.
+    std::function<void(bool)> fullscreen_requested;
   };
 
   static std::unique_ptr<Webview2Webview> start(Start start);
@@ -40,8 +42,10 @@ class Webview2Webview final : public PlatformWebview {
   PhysicalPosition position() const override;
   PhysicalSize size() const override;
 
-  // Fits the web view to its window's client area again.
-  void fit_to_window();
+  void fit_to_window() override;
+  void window_moved() override;
+  bool take_focus() override;
+  void show_background(Color color) override;
 
   struct State;
 
