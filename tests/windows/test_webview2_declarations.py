@@ -1,21 +1,20 @@
-"""The project's WebView2 declarations against the reference tables of the ABI notes: every
+"""The project's WebView2 declarations against the reference tables (webview2_abi_tables.md): every
 interface id, and the vtable slot of every declared method, as the compiler laid them out
 (printed by webview2_slots.exe under Wine).
 
-Environment: QM_WEBVIEW2_SLOTS (the probe), QM_WEBVIEW2_ABI (the notes, a Markdown file)."""
+Environment: QM_WEBVIEW2_SLOTS (the probe), QM_WEBVIEW2_ABI (the tables, a Markdown file)."""
 import os
 import re
 import unittest
 
 import wine
 
-# Declared without a table in the notes; QueryInterface for it fails harmlessly on a runtime
-# that does not know the id.
-UNREFERENCED = {"ICoreWebView2Controller2"}
+# Declared without a reference table (none at present).
+UNREFERENCED = set()
 
 
 def reference_tables(text):
-    """(ids, slots): interface -> id, and (interface, method) -> slot, from the notes."""
+    """(ids, slots): interface -> id, and (interface, method) -> slot, from the tables."""
     ids, slots = {}, {}
     current = None
     for line in text.splitlines():
@@ -92,4 +91,4 @@ class Webview2DeclarationsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()
