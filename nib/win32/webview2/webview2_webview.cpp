@@ -3,15 +3,15 @@
 #include <utility>
 #include <vector>
 
-#include "nib/browsing/error_page.h"
-#include "nib/browsing/web_process_restarts.h"
 #include "nib/core/browser_arguments.h"
 #include "nib/win32/system_error.h"
 #include "nib/win32/utf16.h"
+#include "nib/win32/webview2/accelerator_keys.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
 #include "nib/win32/webview2/environment_options.h"
+#include "nib/win32/webview2/navigation_events.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
 
@@ -32,7 +32,11 @@ struct Webview2Webview::State {
   bool zoom_control = false;
   std::function<void()> first_page_committed;
   bool first_page_done = false;
-  WebProcessRestarts restarts;
+  // What a new environment is made from, again when the browser process ends.
+  const Webview2Runtime* runtime = nullptr;
+  std::filesystem::path user_data_folder;
+  ComPtr<ICoreWebView2EnvironmentOptions> options;
+  std::shared_ptr<NavigationEvents> events;
 
   ComPtr<ICoreWebView2Environment> environment;
   ComPtr<ICoreWebView2Controller> controller;
@@ -93,6 +97,10 @@ void apply_settings(const Webview2Webview::State& state) {
   settings->put_IsStatusBarEnabled(FALSE);
   settings->put_IsScriptEnabled(state.scripts_enabled ? TRUE : FALSE);
   settings->put_IsZoomControlEnabled(state.zoom_control ? TRUE : FALSE);
+  // The program decides which browser keys act (accelerator_keys.h); the engine's own are off.
+  if (auto keys = settings.as<ICoreWebView2Settings3>()) {
+    keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+  }
   if (auto newer = settings.as<ICoreWebView2Settings6>()) {
     newer->put_IsSwipeNavigationEnabled(FALSE);
   }
@@ -104,10 +112,18 @@ void navigate_to_start(Webview2Webview::State& state) {
   }
 }
 
-void listen(const std::shared_ptr<Webview2Webview::State>& state) {
+// Registers the request filters and every handler. Any failure ends start-up: without the
+// filters, requests for the private origin and the command channel would go to the network.
+bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   const StatePointer weak = state;
   EventRegistrationToken token{};
-  state->webview->add_WebResourceRequested(
+  const auto registered = [&state](std::string_view what, HRESULT result) {
+    if (FAILED(result)) {
+      state->fail(what, result);
+    }
+    return SUCCEEDED(result);
+  };
+  HRESULT result = state->webview->add_WebResourceRequested(
       handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
               ICoreWebView2WebResourceRequestedEventArgs*>(
           [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -124,13 +140,19 @@ void listen(const std::shared_ptr<Webview2Webview::State>& state) {
           })
           .get(),
       &token);
-  state->webview->AddWebResourceRequestedFilter(kPrivateOriginFilter,
-                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-  state->webview->AddWebResourceRequestedFilter(kChannelFilter,
-                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  if (!registered("could not listen for web resource requests", result)) {
+    return false;
+  }
+  for (const wchar_t* filter : {kPrivateOriginFilter, kChannelFilter}) {
+    result = state->webview->AddWebResourceRequestedFilter(filter,
+                                                           COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    if (!registered("could not add the request filter " + to_utf8(filter), result)) {
+      return false;
+    }
+  }
 
   // No window of the engine's own: the framework decides where the address goes.
-  state->webview->add_NewWindowRequested(
+  result = state->webview->add_NewWindowRequested(
       handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
               ICoreWebView2NewWindowRequestedEventArgs*>(
           [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
@@ -148,49 +170,20 @@ void listen(const std::shared_ptr<Webview2Webview::State>& state) {
           .get(),
       &token);
 
-  // The page's process ended (crash, out of memory, killed): reload where the user was in a
-  // fresh one, or, when it keeps ending, show the error page with Retry instead of looping.
-  state->webview->add_ProcessFailed(
-      handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*,
-              ICoreWebView2ProcessFailedEventArgs*>([weak](ICoreWebView2*,
-                                                           ICoreWebView2ProcessFailedEventArgs*) {
-        auto held = weak.lock();
-        if (!held || !held->webview) {
-          return S_OK;
-        }
-        LPWSTR source = nullptr;
-        const std::string address = SUCCEEDED(held->webview->get_Source(&source))
-                                        ? to_utf8(take_co_task_text(source))
-                                        : std::string();
-        if (held->restarts.process_ended(WebProcessRestarts::Clock::now()) ==
-                WebProcessEndAction::reload ||
-            address.empty()) {
-          held->webview->Reload();
-          return S_OK;
-        }
-        const std::wstring page =
-            to_utf16(error_page_html({PageFailure::page_crashed, address,
-                                      "the page's process ended unexpectedly", held->background}));
-        held->webview->NavigateToString(page.c_str());
-        return S_OK;
-      }).get(),
-      &token);
-
-  state->webview->add_NavigationCompleted(
-      handler<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
-              ICoreWebView2NavigationCompletedEventArgs*>(
-          [weak](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
-            auto held = weak.lock();
-            if (held && !held->first_page_done) {
-              held->first_page_done = true;
-              if (auto committed = std::exchange(held->first_page_committed, nullptr)) {
-                committed();
-              }
-            }
-            return S_OK;
-          })
-          .get(),
-      &token);
+  if (!registered("could not listen for new-window requests", result)) {
+    return false;
+  }
+  std::string failed;
+  result = state->events->listen(state->webview, failed);
+  if (!registered(failed, result)) {
+    return false;
+  }
+  result = listen_for_keys(*state->controller.get(), state->zoom_control, [weak](bool bypass) {
+    if (auto held = weak.lock()) {
+      held->events->reload(bypass);
+    }
+  });
+  return registered("could not listen for keys", result);
 }
 
 // The page scripts run at the start of every document; the start page is loaded once the
@@ -242,8 +235,9 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   apply_settings(*state);
   controller->put_Bounds(client_area(state->window));
   controller->put_IsVisible(TRUE);
-  listen(state);
-  add_page_scripts(state);
+  if (listen(state)) {
+    add_page_scripts(state);
+  }
 }
 
 void on_environment(const std::shared_ptr<Webview2Webview::State>& state,
@@ -271,29 +265,11 @@ void on_environment(const std::shared_ptr<Webview2Webview::State>& state,
   }
 }
 
-}  // namespace
-
-std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
-  auto state = std::make_shared<State>();
-  const WindowDefinition& definition = *start.setup->definition;
-  state->host = start.host;
-  state->window = start.window;
-  state->label = definition.label;
-  state->start_address = to_utf16(start.setup->start_address);
-  for (const std::string& script : start.setup->page_scripts) {
-    state->page_scripts.push_back(to_utf16(script));
-  }
-  state->background = start.background;
-  state->devtools = definition.devtools.value_or(false);
-  state->scripts_enabled = !definition.javascript_disabled;
-  state->zoom_control = definition.zoom_hotkeys_enabled;
-  state->first_page_committed = std::move(start.first_page_committed);
-
+// Starts the engine's set-up from a new environment.
+void begin(const std::shared_ptr<Webview2Webview::State>& state) {
   const StatePointer weak = state;
-  auto options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions(
-      to_utf16(additional_browser_arguments(definition)), user_interface_language()));
   const HRESULT result = create_environment(
-      *start.runtime, start.user_data_folder, options.get(),
+      *state->runtime, state->user_data_folder, state->options.get(),
       handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
               ICoreWebView2Environment*>([weak](HRESULT created,
                                                 ICoreWebView2Environment* environment) {
@@ -312,6 +288,67 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   if (FAILED(result)) {
     state->fail("could not create the WebView2 environment", result);
   }
+}
+
+// The browser process ended and took the web view with it: a new environment and controller in
+// the same window, loading `address` (where the user was; the start page when it is unknown).
+void recreate(const std::shared_ptr<Webview2Webview::State>& state, const std::string& address) {
+  if (state->controller) {
+    state->controller->Close();
+  }
+  state->controller.reset();
+  state->webview.reset();
+  state->environment.reset();
+  if (!address.empty()) {
+    state->start_address = to_utf16(address);
+  }
+  begin(state);
+}
+
+}  // namespace
+
+std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
+  auto state = std::make_shared<State>();
+  const WindowDefinition& definition = *start.setup->definition;
+  state->host = start.host;
+  state->window = start.window;
+  state->label = definition.label;
+  state->start_address = to_utf16(start.setup->start_address);
+  for (const std::string& script : start.setup->page_scripts) {
+    state->page_scripts.push_back(to_utf16(script));
+  }
+  state->background = start.background;
+  state->devtools = definition.devtools.value_or(false);
+  state->scripts_enabled = !definition.javascript_disabled;
+  state->zoom_control = definition.zoom_hotkeys_enabled;
+  state->first_page_committed = std::move(start.first_page_committed);
+
+  state->runtime = start.runtime;
+  state->user_data_folder = std::move(start.user_data_folder);
+  state->options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions(
+      to_utf16(additional_browser_arguments(definition)), user_interface_language()));
+
+  const StatePointer weak = state;
+  state->events = std::make_shared<NavigationEvents>(NavigationEvents::Hooks{
+      [weak] {
+        auto held = weak.lock();
+        return held ? held->background : Color{};
+      },
+      [weak] {
+        auto held = weak.lock();
+        if (held && !held->first_page_done) {
+          held->first_page_done = true;
+          if (auto committed = std::exchange(held->first_page_committed, nullptr)) {
+            committed();
+          }
+        }
+      },
+      [weak](const std::string& address) {
+        if (auto held = weak.lock()) {
+          recreate(held, address);
+        }
+      }});
+  begin(state);
   return std::unique_ptr<Webview2Webview>(new Webview2Webview(std::move(state)));
 }
 
