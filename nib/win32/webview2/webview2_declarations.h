@@ -78,7 +78,6 @@ struct ICoreWebView2HistoryChangedEventHandler;
 struct ICoreWebView2HttpHeadersCollectionIterator;
 struct ICoreWebView2HttpResponseHeaders;
 struct ICoreWebView2MoveFocusRequestedEventHandler;
-struct ICoreWebView2NavigationStartingEventHandler;
 struct ICoreWebView2NewBrowserVersionAvailableEventHandler;
 struct ICoreWebView2PermissionRequestedEventHandler;
 struct ICoreWebView2ScriptDialogOpeningEventHandler;
@@ -93,6 +92,7 @@ struct ICoreWebView2;
 struct ICoreWebView2AcceleratorKeyPressedEventArgs;
 struct ICoreWebView2Controller;
 struct ICoreWebView2NavigationCompletedEventArgs;
+struct ICoreWebView2NavigationStartingEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2ServerCertificateErrorDetectedEventArgs;
 struct ICoreWebView2Environment;
@@ -123,6 +123,8 @@ struct ICoreWebView2WebResourceResponse;
     (ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*))                                 \
   H(ICoreWebView2WindowCloseRequestedEventHandler, "5c19e9e0-092f-486b-affa-ca8231913039",  \
     (ICoreWebView2*, IUnknown*))                                                            \
+  H(ICoreWebView2NavigationStartingEventHandler, "9adbe429-f36d-432b-9ddc-f8881fbd76e3",    \
+    (ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*))                            \
   H(ICoreWebView2AcceleratorKeyPressedEventHandler, "b29c7e28-fa79-41a8-8e44-65811c76dcb2", \
     (ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*))               \
   H(ICoreWebView2ServerCertificateErrorDetectedEventHandler,                                \
@@ -385,6 +387,14 @@ struct ICoreWebView2WebResourceResponse;
   M(ClearServerCertificateErrorActions,                                                  \
     (ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler*))
 
+#define NIB_WV2_NAVIGATION_STARTING_ARGS_METHODS(M)          \
+  M(get_Uri, (LPWSTR*))                                      \
+  M(get_IsUserInitiated, (BOOL*))                            \
+  M(get_IsRedirected, (BOOL*))                               \
+  M(get_RequestHeaders, (ICoreWebView2HttpRequestHeaders**)) \
+  M(get_Cancel, (BOOL*))                                     \
+  M(put_Cancel, (BOOL))
+
 #define NIB_WV2_NAVIGATION_COMPLETED_ARGS_METHODS(M)      \
   M(get_IsSuccess, (BOOL*))                               \
   M(get_WebErrorStatus, (COREWEBVIEW2_WEB_ERROR_STATUS*)) \
@@ -475,6 +485,8 @@ struct ICoreWebView2WebResourceResponse;
     NIB_WV2_REQUEST_HEADERS_METHODS)                                                               \
   I(ICoreWebView2NewWindowRequestedEventArgs, "34acb11c-fc37-4418-9132-f9c21d1eafb9", IUnknown,    \
     NIB_WV2_NEW_WINDOW_ARGS_METHODS)                                                               \
+  I(ICoreWebView2NavigationStartingEventArgs, "5b495469-e119-438a-9b18-7604f25f2e49", IUnknown,    \
+    NIB_WV2_NAVIGATION_STARTING_ARGS_METHODS)                                                      \
   I(ICoreWebView2NavigationCompletedEventArgs, "30d68b7d-20d9-4752-a9ca-ec8448fbb5c1", IUnknown,   \
     NIB_WV2_NAVIGATION_COMPLETED_ARGS_METHODS)                                                     \
   I(ICoreWebView2NavigationCompletedEventArgs2, "fdf8b738-ee1e-4db2-a329-8d7d7b74d792",            \

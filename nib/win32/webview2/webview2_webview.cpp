@@ -11,6 +11,7 @@
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
 #include "nib/win32/webview2/environment_options.h"
+#include "nib/win32/webview2/frame_guard.h"
 #include "nib/win32/webview2/navigation_events.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
@@ -171,6 +172,9 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
       &token);
 
   if (!registered("could not listen for new-window requests", result)) {
+    return false;
+  }
+  if (!registered("could not guard the frames", guard_frames(*state->webview.get()))) {
     return false;
   }
   std::string failed;

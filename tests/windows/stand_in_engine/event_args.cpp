@@ -76,6 +76,19 @@ std::string KeyArgs::outcome() const {
   return browser_key_off_ ? "browser-key-off" : "passed";
 }
 
+NavigationStartingArgs::NavigationStartingArgs(std::wstring uri)
+    : Com({ICoreWebView2NavigationStartingEventArgs::iid}), uri_(std::move(uri)) {}
+HRESULT NavigationStartingArgs::get_Uri(LPWSTR* uri) {
+  const std::size_t bytes = (uri_.size() + 1) * sizeof(wchar_t);
+  *uri = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+  std::memcpy(*uri, uri_.c_str(), bytes);
+  return S_OK;
+}
+HRESULT NavigationStartingArgs::put_Cancel(BOOL cancel) {
+  cancelled_ = cancel != FALSE;
+  return S_OK;
+}
+
 CertificateErrorArgs::CertificateErrorArgs(int status, std::wstring uri)
     : Com({ICoreWebView2ServerCertificateErrorDetectedEventArgs::iid}),
       status_(status),

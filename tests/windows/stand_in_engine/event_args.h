@@ -26,6 +26,9 @@ struct KeyArgsBase : ICoreWebView2AcceleratorKeyPressedEventArgs2 {
   NIB_WV2_ACCELERATOR_KEY_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
   NIB_WV2_ACCELERATOR_KEY_ARGS2_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
+struct NavigationStartingArgsBase : ICoreWebView2NavigationStartingEventArgs {
+  NIB_WV2_NAVIGATION_STARTING_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
+};
 struct CertificateErrorArgsBase : ICoreWebView2ServerCertificateErrorDetectedEventArgs {
   NIB_WV2_CERTIFICATE_ERROR_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
@@ -70,6 +73,18 @@ class KeyArgs final : public Com<KeyArgsBase> {
   UINT key_;
   bool handled_ = false;
   bool browser_key_off_ = false;
+};
+
+class NavigationStartingArgs final : public Com<NavigationStartingArgsBase> {
+ public:
+  explicit NavigationStartingArgs(std::wstring uri);
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
+  bool cancelled() const { return cancelled_; }
+
+ private:
+  std::wstring uri_;
+  bool cancelled_ = false;
 };
 
 class CertificateErrorArgs final : public Com<CertificateErrorArgsBase> {

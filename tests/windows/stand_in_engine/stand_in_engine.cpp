@@ -243,6 +243,24 @@ class Webview final : public Com<WebviewBase> {
     for (auto* handler : new_window_handlers_) handler->Release();
     for (auto* handler : failed_handlers_) handler->Release();
     for (auto* handler : certificate_handlers_) handler->Release();
+    for (auto* handler : frame_handlers_) handler->Release();
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                              EventRegistrationToken* token) override {
+    if (refused("add_FrameNavigationStarting")) return E_FAIL;
+    handler->AddRef();
+    frame_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  // A frame of the page is about to load `uri`; records whether the program let it.
+  void navigate_frame(const std::wstring& uri) {
+    auto* args = new NavigationStartingArgs(uri);
+    for (auto* handler : frame_handlers_) handler->Invoke(this, args);
+    record("frame-navigation",
+           narrow(uri.c_str()) + (args->cancelled() ? " cancelled" : " allowed"));
+    args->Release();
   }
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
@@ -413,6 +431,7 @@ class Webview final : public Com<WebviewBase> {
   std::vector<ICoreWebView2NewWindowRequestedEventHandler*> new_window_handlers_;
   std::vector<ICoreWebView2ProcessFailedEventHandler*> failed_handlers_;
   std::vector<ICoreWebView2ServerCertificateErrorDetectedEventHandler*> certificate_handlers_;
+  std::vector<ICoreWebView2NavigationStartingEventHandler*> frame_handlers_;
 };
 
 class Controller final : public Com<ControllerBase> {
@@ -564,6 +583,11 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       webview->certificate_error(value(0, 2), L"https://expired.example/");
     } else if (step.verb == "process-failed") {
       webview->fail_process(value(0, 1), value(1, 3));
+    } else if (step.verb == "frame-navigation") {
+      // 0: a private-origin page, 1: the command channel, 2: a remote page.
+      static const wchar_t* const kFrames[] = {L"http://nib.localhost/index.html", kCallAddress,
+                                               L"https://example.com/embedded"};
+      webview->navigate_frame(kFrames[value(0, 0) % 3]);
     } else if (step.verb == "key" && current_controller != nullptr) {
       current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers);
     }
