@@ -18,19 +18,23 @@ import x11
 LOCAL_SCRIPT = """
 if (window.top === window) {
   qm.report("local-page", { framed: false });
+  const frameHostilePage = () => {
+    const frame = document.createElement("iframe");
+    frame.src = %(origin)s + "/boundary.html?frame";
+    document.body.append(frame);
+  };
   addEventListener("message", (event) => {
+    if (event.data === "framed-done") frameHostilePage();
     if (event.data === "boundary-done") location.href = %(origin)s + "/boundary.html?top";
   });
   // A private-origin document in a frame first: it may send no command.
   const own = document.createElement("iframe");
   own.src = location.origin + "/index.html?framed";
   document.body.append(own);
-  const frame = document.createElement("iframe");
-  frame.src = %(origin)s + "/boundary.html?frame";
-  document.body.append(frame);
 } else if (location.search === "?framed" && window.parent === window.top) {
   const result = await qm.invoke("plugin:app|name");
   qm.report("framed-local-call", result);
+  parent.postMessage("framed-done", "*");
 } else {
   qm.report("local-page", { framed: true });
 }

@@ -37,6 +37,7 @@ class FailedLoadsTest(unittest.TestCase):
             "navigation-failed:2",       # ... and the navigation fails: expired certificate
         ])
         self.assertEqual(run.status, 0, run.stderr)
+        self.assertIn("put_IsBuiltInErrorPageEnabled=0", run.details("setting"))
         reactions = [(step, reaction(events)) for step, events in run.after_steps()]
         self.assertEqual(reactions, [
             ("navigation-failed", ["error page: " + NO_CONNECTION]),

@@ -98,6 +98,9 @@ void apply_settings(const Webview2Webview::State& state) {
   settings->put_IsStatusBarEnabled(FALSE);
   settings->put_IsScriptEnabled(state.scripts_enabled ? TRUE : FALSE);
   settings->put_IsZoomControlEnabled(state.zoom_control ? TRUE : FALSE);
+  // Failed loads show the program's own error page (navigation_events.h), with no flash of the
+  // engine's before it.
+  settings->put_IsBuiltInErrorPageEnabled(FALSE);
   // The program decides which browser keys act (accelerator_keys.h); the engine's own are off.
   if (auto keys = settings.as<ICoreWebView2Settings3>()) {
     keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);

@@ -98,6 +98,7 @@ class Settings final : public Com<SettingsBase> {
   STAND_IN_RECORDED_SETTING(put_AreDefaultScriptDialogsEnabled)
   STAND_IN_RECORDED_SETTING(put_AreDefaultContextMenusEnabled)
   STAND_IN_RECORDED_SETTING(put_AreBrowserAcceleratorKeysEnabled)
+  STAND_IN_RECORDED_SETTING(put_IsBuiltInErrorPageEnabled)
 #undef STAND_IN_RECORDED_SETTING
 };
 
