@@ -40,9 +40,10 @@ class Run:
         return parts
 
 
-def run(scenario=None, env=None, loader=True, prepare=None, timeout=90):
+def run(scenario=None, env=None, loader=True, prepare=None, during=None, timeout=90):
     """Runs the program with the stand-in loader beside it (or, with loader=False, none) and the
-    scenario's steps, and returns a Run. `prepare(folder)` may add files first."""
+    scenario's steps, and returns a Run. `prepare(folder)` may add files first; `during()` runs
+    while the program does."""
     wine.require_display()
     folder = tempfile.mkdtemp(prefix="qm-stand-in-")
     try:
@@ -61,6 +62,8 @@ def run(scenario=None, env=None, loader=True, prepare=None, timeout=90):
         extra.update(env or {})
         program = wine.Program(exe, extra)
         try:
+            if during:
+                during()
             status = program.wait(timeout)
             stderr = program.stderr()
         finally:

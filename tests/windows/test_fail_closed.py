@@ -18,6 +18,7 @@ class FailClosedTest(unittest.TestCase):
                 "could not add the request filter http://nib.localhost/*: ",
             "add_NewWindowRequested": "could not listen for new-window requests: ",
             "add_FrameNavigationStarting": "could not guard the frames: ",
+            "add_PermissionRequested": "could not listen for permission requests: ",
             "add_ProcessFailed": "could not listen for failed processes: ",
             "add_ServerCertificateErrorDetected": "could not listen for certificate errors: ",
             "add_AcceleratorKeyPressed": "could not listen for keys: ",

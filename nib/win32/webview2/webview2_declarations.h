@@ -40,6 +40,14 @@ enum COREWEBVIEW2_KEY_EVENT_KIND : std::int32_t {
   COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN = 2,
   COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP = 3,
 };
+enum COREWEBVIEW2_PERMISSION_KIND : std::int32_t {
+  COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS = 4,
+};
+enum COREWEBVIEW2_PERMISSION_STATE : std::int32_t {
+  COREWEBVIEW2_PERMISSION_STATE_DEFAULT = 0,
+  COREWEBVIEW2_PERMISSION_STATE_ALLOW = 1,
+  COREWEBVIEW2_PERMISSION_STATE_DENY = 2,
+};
 enum COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION : std::int32_t {
   COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_ALWAYS_ALLOW = 0,
   COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL = 1,
@@ -70,7 +78,6 @@ struct ICoreWebView2CallDevToolsProtocolMethodCompletedHandler;
 struct ICoreWebView2CapturePreviewCompletedHandler;
 struct ICoreWebView2ContainsFullScreenElementChangedEventHandler;
 struct ICoreWebView2ContentLoadingEventHandler;
-struct ICoreWebView2Deferral;
 struct ICoreWebView2DevToolsProtocolEventReceiver;
 struct ICoreWebView2DocumentTitleChangedEventHandler;
 struct ICoreWebView2FocusChangedEventHandler;
@@ -79,7 +86,6 @@ struct ICoreWebView2HttpHeadersCollectionIterator;
 struct ICoreWebView2HttpResponseHeaders;
 struct ICoreWebView2MoveFocusRequestedEventHandler;
 struct ICoreWebView2NewBrowserVersionAvailableEventHandler;
-struct ICoreWebView2PermissionRequestedEventHandler;
 struct ICoreWebView2ScriptDialogOpeningEventHandler;
 struct ICoreWebView2SourceChangedEventHandler;
 struct ICoreWebView2WebMessageReceivedEventHandler;
@@ -93,6 +99,8 @@ struct ICoreWebView2AcceleratorKeyPressedEventArgs;
 struct ICoreWebView2Controller;
 struct ICoreWebView2NavigationCompletedEventArgs;
 struct ICoreWebView2NavigationStartingEventArgs;
+struct ICoreWebView2PermissionRequestedEventArgs;
+struct ICoreWebView2Deferral;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2ServerCertificateErrorDetectedEventArgs;
 struct ICoreWebView2Environment;
@@ -125,6 +133,8 @@ struct ICoreWebView2WebResourceResponse;
     (ICoreWebView2*, IUnknown*))                                                            \
   H(ICoreWebView2NavigationStartingEventHandler, "9adbe429-f36d-432b-9ddc-f8881fbd76e3",    \
     (ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*))                            \
+  H(ICoreWebView2PermissionRequestedEventHandler, "15e1c6a3-c72a-4df3-91d7-d097fbec6bfd",   \
+    (ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs*))                           \
   H(ICoreWebView2AcceleratorKeyPressedEventHandler, "b29c7e28-fa79-41a8-8e44-65811c76dcb2", \
     (ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*))               \
   H(ICoreWebView2ServerCertificateErrorDetectedEventHandler,                                \
@@ -395,6 +405,19 @@ struct ICoreWebView2WebResourceResponse;
   M(get_Cancel, (BOOL*))                                     \
   M(put_Cancel, (BOOL))
 
+#define NIB_WV2_DEFERRAL_METHODS(M) M(Complete, ())
+
+#define NIB_WV2_PERMISSION_ARGS_METHODS(M)               \
+  M(get_Uri, (LPWSTR*))                                  \
+  M(get_PermissionKind, (COREWEBVIEW2_PERMISSION_KIND*)) \
+  M(get_IsUserInitiated, (BOOL*))                        \
+  M(get_State, (COREWEBVIEW2_PERMISSION_STATE*))         \
+  M(put_State, (COREWEBVIEW2_PERMISSION_STATE))          \
+  M(GetDeferral, (ICoreWebView2Deferral**))
+#define NIB_WV2_PERMISSION_ARGS2_METHODS(M) M(get_Handled, (BOOL*)) M(put_Handled, (BOOL))
+#define NIB_WV2_PERMISSION_ARGS3_METHODS(M) \
+  M(get_SavesInProfile, (BOOL*)) M(put_SavesInProfile, (BOOL))
+
 #define NIB_WV2_NAVIGATION_COMPLETED_ARGS_METHODS(M)      \
   M(get_IsSuccess, (BOOL*))                               \
   M(get_WebErrorStatus, (COREWEBVIEW2_WEB_ERROR_STATUS*)) \
@@ -485,6 +508,14 @@ struct ICoreWebView2WebResourceResponse;
     NIB_WV2_REQUEST_HEADERS_METHODS)                                                               \
   I(ICoreWebView2NewWindowRequestedEventArgs, "34acb11c-fc37-4418-9132-f9c21d1eafb9", IUnknown,    \
     NIB_WV2_NEW_WINDOW_ARGS_METHODS)                                                               \
+  I(ICoreWebView2Deferral, "c10e7f7b-b585-46f0-a623-8befbf3e4ee0", IUnknown,                       \
+    NIB_WV2_DEFERRAL_METHODS)                                                                      \
+  I(ICoreWebView2PermissionRequestedEventArgs, "973ae2ef-ff18-4894-8fb2-3c758f046810", IUnknown,   \
+    NIB_WV2_PERMISSION_ARGS_METHODS)                                                               \
+  I(ICoreWebView2PermissionRequestedEventArgs2, "74d7127f-9de6-4200-8734-42d6fb4ff741",            \
+    ICoreWebView2PermissionRequestedEventArgs, NIB_WV2_PERMISSION_ARGS2_METHODS)                   \
+  I(ICoreWebView2PermissionRequestedEventArgs3, "e61670bc-3dce-4177-86d2-c629ae3cb6ac",            \
+    ICoreWebView2PermissionRequestedEventArgs2, NIB_WV2_PERMISSION_ARGS3_METHODS)                  \
   I(ICoreWebView2NavigationStartingEventArgs, "5b495469-e119-438a-9b18-7604f25f2e49", IUnknown,    \
     NIB_WV2_NAVIGATION_STARTING_ARGS_METHODS)                                                      \
   I(ICoreWebView2NavigationCompletedEventArgs, "30d68b7d-20d9-4752-a9ca-ec8448fbb5c1", IUnknown,   \

@@ -13,6 +13,7 @@
 #include "nib/win32/webview2/environment_options.h"
 #include "nib/win32/webview2/frame_guard.h"
 #include "nib/win32/webview2/navigation_events.h"
+#include "nib/win32/webview2/permission_requests.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
 
@@ -178,6 +179,11 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
     return false;
   }
   if (!registered("could not guard the frames", guard_frames(*state->webview.get()))) {
+    return false;
+  }
+  result = listen_for_permission_requests(*state->webview.get(), state->window,
+                                          state->user_data_folder / L"permissions");
+  if (!registered("could not listen for permission requests", result)) {
     return false;
   }
   std::string failed;

@@ -89,6 +89,50 @@ HRESULT NavigationStartingArgs::put_Cancel(BOOL cancel) {
   return S_OK;
 }
 
+namespace {
+
+class Deferral final : public Com<DeferralBase> {
+ public:
+  Deferral() : Com({ICoreWebView2Deferral::iid}) {}
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    record("deferral-completed");
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+PermissionArgs::PermissionArgs(int kind, std::wstring uri)
+    : Com({ICoreWebView2PermissionRequestedEventArgs::iid,
+           ICoreWebView2PermissionRequestedEventArgs2::iid,
+           ICoreWebView2PermissionRequestedEventArgs3::iid}),
+      kind_(kind),
+      uri_(std::move(uri)) {}
+HRESULT PermissionArgs::get_Uri(LPWSTR* uri) {
+  const std::size_t bytes = (uri_.size() + 1) * sizeof(wchar_t);
+  *uri = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+  std::memcpy(*uri, uri_.c_str(), bytes);
+  return S_OK;
+}
+HRESULT PermissionArgs::get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* kind) {
+  *kind = static_cast<COREWEBVIEW2_PERMISSION_KIND>(kind_);
+  return S_OK;
+}
+HRESULT PermissionArgs::put_State(COREWEBVIEW2_PERMISSION_STATE state) {
+  static const char* const kStates[] = {"default", "allow", "deny"};
+  record("permission-answer", "kind=" + std::to_string(kind_) + " state=" + kStates[state % 3] +
+                                  " saves-in-profile=" + (saves_in_profile_ ? "1" : "0"));
+  return S_OK;
+}
+HRESULT PermissionArgs::GetDeferral(ICoreWebView2Deferral** deferral) {
+  *deferral = new Deferral();
+  return S_OK;
+}
+HRESULT PermissionArgs::put_SavesInProfile(BOOL saves) {
+  saves_in_profile_ = saves != FALSE;
+  return S_OK;
+}
+
 CertificateErrorArgs::CertificateErrorArgs(int status, std::wstring uri)
     : Com({ICoreWebView2ServerCertificateErrorDetectedEventArgs::iid}),
       status_(status),

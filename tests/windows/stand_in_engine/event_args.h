@@ -29,6 +29,14 @@ struct KeyArgsBase : ICoreWebView2AcceleratorKeyPressedEventArgs2 {
 struct NavigationStartingArgsBase : ICoreWebView2NavigationStartingEventArgs {
   NIB_WV2_NAVIGATION_STARTING_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
+struct PermissionArgsBase : ICoreWebView2PermissionRequestedEventArgs3 {
+  NIB_WV2_PERMISSION_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_PERMISSION_ARGS2_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_PERMISSION_ARGS3_METHODS(STAND_IN_NOT_IMPLEMENTED)
+};
+struct DeferralBase : ICoreWebView2Deferral {
+  NIB_WV2_DEFERRAL_METHODS(STAND_IN_NOT_IMPLEMENTED)
+};
 struct CertificateErrorArgsBase : ICoreWebView2ServerCertificateErrorDetectedEventArgs {
   NIB_WV2_CERTIFICATE_ERROR_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
@@ -85,6 +93,23 @@ class NavigationStartingArgs final : public Com<NavigationStartingArgsBase> {
  private:
   std::wstring uri_;
   bool cancelled_ = false;
+};
+
+// A page's permission request of COREWEBVIEW2_PERMISSION_KIND `kind`; records the answer
+// ("permission-answer") when the program sets it.
+class PermissionArgs final : public Com<PermissionArgsBase> {
+ public:
+  PermissionArgs(int kind, std::wstring uri);
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* kind) override;
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE state) override;
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override;
+  HRESULT STDMETHODCALLTYPE put_SavesInProfile(BOOL saves) override;
+
+ private:
+  int kind_;
+  std::wstring uri_;
+  bool saves_in_profile_ = true;
 };
 
 class CertificateErrorArgs final : public Com<CertificateErrorArgsBase> {

@@ -7,6 +7,8 @@
 //   certificate-error:<web error status>                   the server's certificate is refused
 //   process-failed:<kind>[:<reason>]                       a process of the web view ends
 //   key:[<modifier>+...]<virtual key>                      a key (modifiers ctrl, shift, alt)
+//   permission:<kind>            the hosted app asks for a permission (4: notifications)
+//   wait:<ms>                    the next step comes <ms> later (instead of 30 ms)
 //   frame-navigation:<n>         a frame loads a private-origin page (0), the channel (1) or a
 //                                remote page (2) while the top document is the hosted app
 // and, with QM_STAND_IN_REFUSE=<method>, the stand-in fails that registration method.

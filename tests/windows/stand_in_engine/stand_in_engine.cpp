@@ -245,6 +245,23 @@ class Webview final : public Com<WebviewBase> {
     for (auto* handler : failed_handlers_) handler->Release();
     for (auto* handler : certificate_handlers_) handler->Release();
     for (auto* handler : frame_handlers_) handler->Release();
+    for (auto* handler : permission_handlers_) handler->Release();
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* handler,
+                          EventRegistrationToken* token) override {
+    if (refused("add_PermissionRequested")) return E_FAIL;
+    handler->AddRef();
+    permission_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  // The hosted app asks for a permission (COREWEBVIEW2_PERMISSION_KIND `kind`).
+  void request_permission(int kind) {
+    record("permission-request", "kind=" + std::to_string(kind));
+    auto* args = new PermissionArgs(kind, std::wstring(kRemoteOrigin) + L"/notes");
+    for (auto* handler : permission_handlers_) handler->Invoke(this, args);
+    args->Release();
   }
   HRESULT STDMETHODCALLTYPE
   add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
@@ -433,6 +450,7 @@ class Webview final : public Com<WebviewBase> {
   std::vector<ICoreWebView2ProcessFailedEventHandler*> failed_handlers_;
   std::vector<ICoreWebView2ServerCertificateErrorDetectedEventHandler*> certificate_handlers_;
   std::vector<ICoreWebView2NavigationStartingEventHandler*> frame_handlers_;
+  std::vector<ICoreWebView2PermissionRequestedEventHandler*> permission_handlers_;
 };
 
 class Controller final : public Com<ControllerBase> {
@@ -570,7 +588,10 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
     close_later(webview);
     return;
   }
-  later(30, [webview, steps = std::move(steps), next]() mutable {
+  const UINT pause = next > 0 && steps[next - 1].verb == "wait" && !steps[next - 1].values.empty()
+                         ? static_cast<UINT>(steps[next - 1].values[0])
+                         : 30;
+  later(pause, [webview, steps = std::move(steps), next]() mutable {
     const Step& step = steps[next];
     const auto value = [&step](std::size_t i, int fallback) {
       return i < step.values.size() ? step.values[i] : fallback;
@@ -584,6 +605,8 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       webview->certificate_error(value(0, 2), L"https://expired.example/");
     } else if (step.verb == "process-failed") {
       webview->fail_process(value(0, 1), value(1, 3));
+    } else if (step.verb == "permission") {
+      webview->request_permission(value(0, 4));
     } else if (step.verb == "frame-navigation") {
       // 0: a private-origin page, 1: the command channel, 2: a remote page.
       static const wchar_t* const kFrames[] = {L"http://nib.localhost/index.html", kCallAddress,
