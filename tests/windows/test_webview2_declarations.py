@@ -86,7 +86,13 @@ class Webview2DeclarationsTest(unittest.TestCase):
                      ("ICoreWebView2Settings3", "put_AreBrowserAcceleratorKeysEnabled", 24),
                      ("ICoreWebView2Settings6", "put_IsSwipeNavigationEnabled", 32),
                      ("ICoreWebView2NewWindowRequestedEventArgs", "put_Handled", 6),
-                     ("ICoreWebView2Controller", "get_CoreWebView2", 25)]:
+                     ("ICoreWebView2Controller", "get_CoreWebView2", 25),
+                     ("ICoreWebView2_14", "ClearServerCertificateErrorActions", 108),
+                     ("ICoreWebView2AcceleratorKeyPressedEventArgs", "put_Handled", 8),
+                     ("ICoreWebView2AcceleratorKeyPressedEventArgs2",
+                      "put_IsBrowserAcceleratorKeyEnabled", 10),
+                     ("ICoreWebView2PermissionRequestedEventArgs", "put_State", 7),
+                     ("ICoreWebView2NavigationCompletedEventArgs2", "get_HttpStatusCode", 6)]:
             self.assertEqual(declared_slots[seam[:2]], seam[2], seam)
 
 
