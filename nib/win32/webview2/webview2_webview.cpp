@@ -257,8 +257,9 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   if (!listen(state)) {
     return;
   }
-  if (const HRESULT linked = link_to_window(*controller, *state->webview.get(),
-                                            {state->host, state->label, state->fullscreen_requested});
+  if (const HRESULT linked =
+          link_to_window(*controller, *state->webview.get(),
+                         {state->host, state->label, state->fullscreen_requested});
       FAILED(linked)) {
     state->fail("could not listen for window events", linked);
     return;
