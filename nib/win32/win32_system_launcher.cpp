@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <string>
+
 #include "nib/win32/command_line.h"
 #include "nib/win32/system_error.h"
 #include "nib/win32/utf16.h"
@@ -54,9 +56,9 @@ void Win32SystemLauncher::reveal_in_file_manager(const std::filesystem::path& it
   // The shell's item functions take no extended-length form ("\\?\C:\..." or
   // "\\?\UNC\server\share\..."), which a canonical path may carry.
   std::wstring path = item.native();
-  if (path.starts_with(L"\\?\UNC\")) {
+  if (path.starts_with(L"\\\\?\\UNC\\")) {
     path.erase(2, 6);
-  } else if (path.starts_with(L"\\?\")) {
+  } else if (path.starts_with(L"\\\\?\\")) {
     path.erase(0, 4);
   }
   // The shell's item functions need COM on this thread; an earlier initialisation is kept.
