@@ -12,8 +12,8 @@
 #include "nib/shell/groups/path/path_commands.h"
 #include "nib/shell/groups/resources/resources_commands.h"
 #include "nib/shell/webview_commands.h"
-#include "nib/text/utf8_path.h"
 #include "nib/shell/window_commands.h"
+#include "nib/text/utf8_path.h"
 
 namespace nib {
 

@@ -15,19 +15,32 @@ namespace {
 
 const KNOWNFOLDERID* known_folder_id(WindowsFolder folder) {
   switch (folder) {
-    case WindowsFolder::profile: return &FOLDERID_Profile;
-    case WindowsFolder::roaming_app_data: return &FOLDERID_RoamingAppData;
-    case WindowsFolder::local_app_data: return &FOLDERID_LocalAppData;
-    case WindowsFolder::desktop: return &FOLDERID_Desktop;
-    case WindowsFolder::documents: return &FOLDERID_Documents;
-    case WindowsFolder::downloads: return &FOLDERID_Downloads;
-    case WindowsFolder::pictures: return &FOLDERID_Pictures;
-    case WindowsFolder::videos: return &FOLDERID_Videos;
-    case WindowsFolder::music: return &FOLDERID_Music;
-    case WindowsFolder::public_folder: return &FOLDERID_Public;
-    case WindowsFolder::templates: return &FOLDERID_Templates;
-    case WindowsFolder::fonts: return &FOLDERID_Fonts;
-    case WindowsFolder::temp: return nullptr;
+    case WindowsFolder::profile:
+      return &FOLDERID_Profile;
+    case WindowsFolder::roaming_app_data:
+      return &FOLDERID_RoamingAppData;
+    case WindowsFolder::local_app_data:
+      return &FOLDERID_LocalAppData;
+    case WindowsFolder::desktop:
+      return &FOLDERID_Desktop;
+    case WindowsFolder::documents:
+      return &FOLDERID_Documents;
+    case WindowsFolder::downloads:
+      return &FOLDERID_Downloads;
+    case WindowsFolder::pictures:
+      return &FOLDERID_Pictures;
+    case WindowsFolder::videos:
+      return &FOLDERID_Videos;
+    case WindowsFolder::music:
+      return &FOLDERID_Music;
+    case WindowsFolder::public_folder:
+      return &FOLDERID_Public;
+    case WindowsFolder::templates:
+      return &FOLDERID_Templates;
+    case WindowsFolder::fonts:
+      return &FOLDERID_Fonts;
+    case WindowsFolder::temp:
+      return nullptr;
   }
   return nullptr;
 }

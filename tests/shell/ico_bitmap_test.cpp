@@ -61,8 +61,9 @@ struct Bitmap {
         }
         packed <<= 8 - 2 * bits;  // pixels from the top bit down
         row.push_back(static_cast<std::uint8_t>(packed >> (packed > 0xFF ? 8 : 0)));
-        if (bits == 8) row = {static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y * 2)]),
-                              static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y * 2 + 1)])};
+        if (bits == 8)
+          row = {static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y * 2)]),
+                 static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y * 2 + 1)])};
       }
       row.resize((row.size() + 3) / 4 * 4, 0);
       out.insert(out.end(), row.begin(), row.end());
@@ -102,14 +103,18 @@ TEST(IcoBitmap, EveryDepthWithItsMask) {
       {"32 bits without alpha: the mask decides",
        {32, {}, {0x00102030, 0x00405060, 0x00708090, 0}, {false, true, false, true}},
        {0xFF102030, 0x00405060, 0xFF708090, 0x00000000}},
-      {"32 bits without a mask", {32, {}, {0x80102030, 0xFF405060, 0, 0}, {}, false},
+      {"32 bits without a mask",
+       {32, {}, {0x80102030, 0xFF405060, 0, 0}, {}, false},
        {0x80102030, 0xFF405060, 0, 0}},
-      {"24 bits", {24, {}, {0x102030, 0x405060, 0x708090, 0xA0B0C0}, {true, false, false, false}},
+      {"24 bits",
+       {24, {}, {0x102030, 0x405060, 0x708090, 0xA0B0C0}, {true, false, false, false}},
        {0x00102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0}},
-      {"8 bits", {8, palette, {3, 2, 1, 0}, {false, false, false, true}},
+      {"8 bits",
+       {8, palette, {3, 2, 1, 0}, {false, false, false, true}},
        {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x00000000}},
       {"4 bits", {4, palette, {1, 3, 2, 1}, {}}, {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000}},
-      {"1 bit", {1, {0x000000, 0xFFFFFF}, {1, 0, 0, 1}, {false, false, true, false}},
+      {"1 bit",
+       {1, {0x000000, 0xFFFFFF}, {1, 0, 0, 1}, {false, false, true, false}},
        {0xFFFFFFFF, 0xFF000000, 0x00000000, 0xFFFFFFFF}},
   };
   for (const Case& c : cases) {

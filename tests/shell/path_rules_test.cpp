@@ -71,13 +71,13 @@ TEST(PathRules, IsAbsoluteAndHasRoot) {
     bool root;
   };
   const Case cases[] = {
-      {kPosix, "/a", true, true},          {kPosix, "a/b", false, false},
-      {kPosix, "", false, false},          {kPosix, "C:\\a", false, false},
-      {kWindows, "C:\\x", true, true},     {kWindows, "c:/x", true, true},
-      {kWindows, "C:x", false, true},      {kWindows, "C:", false, true},
-      {kWindows, "\\x", true, true},       {kWindows, "/x", true, true},
-      {kWindows, "\\\\s\\h", true, true},  {kWindows, "x\\y", false, false},
-      {kWindows, "", false, false},        {kWindows, "1:\\x", false, false},
+      {kPosix, "/a", true, true},         {kPosix, "a/b", false, false},
+      {kPosix, "", false, false},         {kPosix, "C:\\a", false, false},
+      {kWindows, "C:\\x", true, true},    {kWindows, "c:/x", true, true},
+      {kWindows, "C:x", false, true},     {kWindows, "C:", false, true},
+      {kWindows, "\\x", true, true},      {kWindows, "/x", true, true},
+      {kWindows, "\\\\s\\h", true, true}, {kWindows, "x\\y", false, false},
+      {kWindows, "", false, false},       {kWindows, "1:\\x", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_absolute(c.path, c.flavour), c.absolute) << c.path;

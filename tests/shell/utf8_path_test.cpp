@@ -12,7 +12,8 @@ namespace nib {
 namespace {
 
 // "Zoë Ångström 文件" and a name outside the Basic Multilingual Plane.
-constexpr std::string_view kFolderName = "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE6\x96\x87\xE4\xBB\xB6";
+constexpr std::string_view kFolderName =
+    "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m \xE6\x96\x87\xE4\xBB\xB6";
 constexpr std::string_view kFileName = "\xF0\x9F\x96\xBC picture.png";
 
 TEST(Utf8Path, Utf16ConversionsRoundTripAndRepair) {
@@ -23,7 +24,8 @@ TEST(Utf8Path, Utf16ConversionsRoundTripAndRepair) {
   EXPECT_EQ(utf8_from_utf16(units), kFileName);
   EXPECT_EQ(utf8_from_utf16(utf16_from_utf8(kFolderName)), kFolderName);
   // Ill-formed input either way becomes U+FFFD.
-  EXPECT_EQ(utf8_from_utf16(utf16_from_utf8("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
+  const std::string ill_formed = std::string("a\xFF") + "b";
+  EXPECT_EQ(utf8_from_utf16(utf16_from_utf8(ill_formed)), std::string("a\xEF\xBF\xBD") + "b");
   const std::wstring lone{static_cast<wchar_t>(0xD800), L'x'};
   EXPECT_EQ(utf8_from_utf16(lone), "\xEF\xBF\xBDx");
 }
@@ -41,8 +43,8 @@ TEST(Utf8Path, FilesInAFolderWithANonAsciiName) {
   EXPECT_EQ(std::filesystem::file_size(path_from_utf8(utf8_from_path(file)), error), 5U);
   EXPECT_FALSE(error) << error.message();
   const std::string text = utf8_from_path(std::filesystem::canonical(file));
-  EXPECT_TRUE(text.ends_with(std::string(kFolderName) + static_cast<char>(
-                                 std::filesystem::path::preferred_separator) +
+  EXPECT_TRUE(text.ends_with(std::string(kFolderName) +
+                             static_cast<char>(std::filesystem::path::preferred_separator) +
                              std::string(kFileName)))
       << text;
   std::filesystem::remove_all(folder);

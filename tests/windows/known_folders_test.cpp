@@ -2,9 +2,8 @@
 // rules are Windows's. Run under Wine.
 #include <windows.h>
 // shlobj.h needs windows.h first.
-#include <shlobj.h>
-
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 

@@ -449,10 +449,10 @@ void send_listed_calls(Webview* webview) {
     if (first == std::string::npos || second == std::string::npos) continue;
     const std::string key = line.substr(first + 1, second - first - 1);
     RequestedArgs* args = nullptr;
-    record_response(line.substr(0, first).c_str(),
-                    webview->request(L"http://nib-ipc.localhost/" + std::wstring(key.begin(), key.end()),
-                                     L"POST", {{L"Origin", kLocalOrigin}}, line.substr(second + 1),
-                                     &args));
+    record_response(
+        line.substr(0, first).c_str(),
+        webview->request(L"http://nib-ipc.localhost/" + std::wstring(key.begin(), key.end()),
+                         L"POST", {{L"Origin", kLocalOrigin}}, line.substr(second + 1), &args));
     if (args != nullptr) args->Release();
   }
 }

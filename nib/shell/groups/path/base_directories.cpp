@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -193,7 +193,8 @@ std::optional<std::string> user_dir_entry(std::string_view text, std::string_vie
     if (!is_absolute(path, PathFlavour::posix) || path.find('"') != std::string::npos) {
       continue;
     }
-    found = normalize(path, PathFlavour::posix);  // the last line for a variable wins, as in a shell
+    found =
+        normalize(path, PathFlavour::posix);  // the last line for a variable wins, as in a shell
   }
   return found;
 }

@@ -205,8 +205,7 @@ std::string resolve(std::string_view start, std::span<const std::string> parts,
 
 std::string dirname(std::string_view path, PathFlavour flavour) {
   const Root root = root_of(path, flavour);
-  const std::string_view rest =
-      without_trailing_separators(path.substr(root.text.size()), flavour);
+  const std::string_view rest = without_trailing_separators(path.substr(root.text.size()), flavour);
   std::size_t last = rest.size();
   while (last > 0 && !is_separator(rest[last - 1], flavour)) {
     --last;
