@@ -40,14 +40,12 @@ std::string utf8_from_utf16(std::wstring_view units) {
   out.reserve(units.size());
   for (std::size_t i = 0; i < units.size(); ++i) {
     auto unit = static_cast<char32_t>(units[i]);
-    if (unit > 0xFFFF) {
-      unit = kReplacement;  // not a UTF-16 code unit
-    } else if (is_high_surrogate(unit) && i + 1 < units.size() &&
-               is_low_surrogate(static_cast<char32_t>(units[i + 1]))) {
+    if (is_high_surrogate(unit) && i + 1 < units.size() &&
+        is_low_surrogate(static_cast<char32_t>(units[i + 1]))) {
       const auto low = static_cast<char32_t>(units[++i]);
       unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-    } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
-      unit = kReplacement;
+    } else if (unit > 0xFFFF || is_high_surrogate(unit) || is_low_surrogate(unit)) {
+      unit = kReplacement;  // unpaired, or not a UTF-16 code unit at all
     }
     append_utf8(out, unit);
   }

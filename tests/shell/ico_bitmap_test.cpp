@@ -45,32 +45,32 @@ struct Bitmap {
     put32(out, static_cast<std::uint32_t>(palette.size()));
     put32(out, 0);
     for (std::uint32_t colour : palette) put32(out, colour);
-    for (int y = 1; y >= 0; --y) {  // bottom-up
+    for (std::size_t y = 2; y-- > 0;) {  // bottom-up
       Bytes row;
       if (bits >= 24) {
-        for (int x = 0; x < 2; ++x) {
-          const std::uint32_t p = pixels[static_cast<std::size_t>(y * 2 + x)];
+        for (std::size_t x = 0; x < 2; ++x) {
+          const std::uint32_t p = pixels[y * 2 + x];
           row.insert(row.end(), {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 8),
                                  static_cast<std::uint8_t>(p >> 16)});
           if (bits == 32) row.push_back(static_cast<std::uint8_t>(p >> 24));
         }
       } else {
         std::uint32_t packed = 0;
-        for (int x = 0; x < 2; ++x) {
-          packed = (packed << bits) | pixels[static_cast<std::size_t>(y * 2 + x)];
+        for (std::size_t x = 0; x < 2; ++x) {
+          packed = (packed << bits) | pixels[y * 2 + x];
         }
         packed <<= 8 - 2 * bits;  // pixels from the top bit down
         row.push_back(static_cast<std::uint8_t>(packed >> (packed > 0xFF ? 8 : 0)));
         if (bits == 8)
-          row = {static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y * 2)]),
-                 static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y * 2 + 1)])};
+          row = {static_cast<std::uint8_t>(pixels[y * 2]),
+                 static_cast<std::uint8_t>(pixels[y * 2 + 1])};
       }
       row.resize((row.size() + 3) / 4 * 4, 0);
       out.insert(out.end(), row.begin(), row.end());
     }
     if (with_mask) {
-      for (int y = 1; y >= 0; --y) {
-        const auto at = static_cast<std::size_t>(y * 2);
+      for (std::size_t y = 2; y-- > 0;) {
+        const std::size_t at = y * 2;
         out.insert(out.end(), {static_cast<std::uint8_t>((masked[at] ? 0x80 : 0) |
                                                          (masked[at + 1] ? 0x40 : 0)),
                                0, 0, 0});
