@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -87,18 +86,6 @@ std::optional<std::string> user_directory(const DirectorySources& sources, std::
   return std::nullopt;
 }
 
-// A known folder joined with the given names, on Windows's terms.
-std::optional<std::string> windows_child(const DirectorySources& sources, WindowsFolder folder,
-                                         std::initializer_list<std::string_view> names) {
-  auto base = sources.windows_folder(folder);
-  if (!base || !is_absolute(*base, PathFlavour::windows)) {
-    return std::nullopt;
-  }
-  std::vector<std::string> parts{*base};
-  parts.insert(parts.end(), names.begin(), names.end());
-  return join(parts, PathFlavour::windows);
-}
-
 // The folder of each Windows base directory, and what is joined to it.
 struct WindowsDirectory {
   std::string_view name;
@@ -131,6 +118,7 @@ constexpr std::array<WindowsDirectory, 20> kWindowsDirectories{{
     {"appLog", WindowsFolder::local_app_data, true, "logs"},
 }};
 
+// A known folder, with the identifier and what lies below it joined on Windows's terms.
 std::optional<std::string> windows_base_directory(std::string_view name,
                                                   const DirectorySources& sources) {
   if (name == "resource") {
@@ -140,13 +128,16 @@ std::optional<std::string> windows_base_directory(std::string_view name,
     if (directory.name != name) {
       continue;
     }
-    if (!directory.with_identifier) {
-      return windows_child(sources, directory.folder, {});
+    auto base = sources.windows_folder(directory.folder);
+    if (!base || !is_absolute(*base, PathFlavour::windows)) {
+      return std::nullopt;
     }
-    if (directory.below.empty()) {
-      return windows_child(sources, directory.folder, {sources.identifier});
+    std::vector<std::string> parts{*std::move(base)};
+    if (directory.with_identifier) {
+      parts.push_back(sources.identifier);
     }
-    return windows_child(sources, directory.folder, {sources.identifier, directory.below});
+    parts.emplace_back(directory.below);
+    return join(parts, PathFlavour::windows);  // an empty part is skipped
   }
   return std::nullopt;
 }
