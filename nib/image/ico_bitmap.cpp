@@ -96,7 +96,7 @@ std::variant<RgbaImage, std::string> decode_ico_bitmap(std::span<const std::uint
       }
       const std::size_t bit = std::size_t{x} * bits;
       const auto shift = static_cast<unsigned>(8 - bits - bit % 8);
-      const unsigned index = (data[row + bit / 8] >> shift) & ((1U << bits) - 1U);
+      const unsigned index = (unsigned{data[row + bit / 8]} >> shift) & ((1U << bits) - 1U);
       if (index >= colours) {
         return damaged();
       }
@@ -111,7 +111,7 @@ std::variant<RgbaImage, std::string> decode_ico_bitmap(std::span<const std::uint
     for (std::uint32_t y = 0; y < h; ++y) {
       const std::size_t row = mask_at + mask_row * (h - 1 - y);
       for (std::uint32_t x = 0; x < w; ++x) {
-        if (((data[row + x / 8] >> (7U - x % 8)) & 1U) != 0) {
+        if (((unsigned{data[row + x / 8]} >> (7U - x % 8)) & 1U) != 0) {
           image.rgba[(std::size_t{y} * w + x) * 4 + 3] = 0;
         } else if (bits == 32) {
           image.rgba[(std::size_t{y} * w + x) * 4 + 3] = 255;
