@@ -54,16 +54,15 @@ struct Bitmap {
                                  static_cast<std::uint8_t>(p >> 16)});
           if (bits == 32) row.push_back(static_cast<std::uint8_t>(p >> 24));
         }
-      } else {
+      } else if (bits == 8) {
+        row = {static_cast<std::uint8_t>(pixels[y * 2]),
+               static_cast<std::uint8_t>(pixels[y * 2 + 1])};
+      } else {  // both pixels in one byte, from the top bit down
         std::uint32_t packed = 0;
         for (std::size_t x = 0; x < 2; ++x) {
           packed = (packed << bits) | pixels[y * 2 + x];
         }
-        packed <<= 8 - 2 * bits;  // pixels from the top bit down
-        row.push_back(static_cast<std::uint8_t>(packed >> (packed > 0xFF ? 8 : 0)));
-        if (bits == 8)
-          row = {static_cast<std::uint8_t>(pixels[y * 2]),
-                 static_cast<std::uint8_t>(pixels[y * 2 + 1])};
+        row.push_back(static_cast<std::uint8_t>(packed << (8 - 2 * bits)));
       }
       row.resize((row.size() + 3) / 4 * 4, 0);
       out.insert(out.end(), row.begin(), row.end());
