@@ -1,11 +1,12 @@
 """quillmere.exe under Wine with the recording stand-in engine, living in a folder whose name is
-not ASCII: a local page's calls decode a PNG and an ICO file from that folder, resolve the base
+not ASCII: a local page's calls decode PNG and ICO files (PNG- and BMP-coded) from that folder, resolve the base
 directories to the known folders, follow the Windows path rules and reveal the file in the
 file manager. Every path goes through UTF-16; a narrow (ANSI code page) path would not reach
 these files."""
 import json
 import os
 import shutil
+import struct
 import tempfile
 import unittest
 
@@ -29,6 +30,21 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def bitmap_icon(ico_path, side, out_path):
+    """An ICO file holding only the `side`-pixel BMP-coded picture of the given icon."""
+    with open(ico_path, "rb") as f:
+        data = f.read()
+    for i in range(struct.unpack_from("<H", data, 4)[0]):
+        fields = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        size, offset = fields[6], fields[7]
+        if fields[0] == side and data[offset:offset + 4] != b"\x89PNG":
+            entry = struct.pack("<BBBBHHII", *fields[:7], 22)
+            with open(out_path, "wb") as f:
+                f.write(struct.pack("<HHH", 0, 1, 1) + entry + data[offset:offset + size])
+            return
+    raise AssertionError("no %d-pixel bitmap in %s" % (side, ico_path))
+
+
 def key(command):
     return command.replace(":", "%3A").replace("|", "%7C")
 
@@ -48,6 +64,8 @@ class FilesTest(unittest.TestCase):
         shutil.copyfile(os.path.join(SOURCE_DIR, "icons", "32x32.png"), png)
         ico = os.path.join(cls.folder, "ic\u00f4ne.ico")
         shutil.copyfile(os.path.join(SOURCE_DIR, "icons", "icon.ico"), ico)
+        bitmap = os.path.join(cls.folder, "bitmap \u00e9.ico")
+        bitmap_icon(ico, 32, bitmap)
         cls.png, cls.ico = windows_path(png), windows_path(ico)
 
         calls = [
@@ -55,6 +73,8 @@ class FilesTest(unittest.TestCase):
             ("ico", "image|from_path", {"path": cls.ico}),
             ("png-size", "image|size", {"rid": 1}),
             ("ico-size", "image|size", {"rid": 2}),
+            ("bitmap", "image|from_path", {"path": windows_path(bitmap)}),
+            ("bitmap-size", "image|size", {"rid": 3}),
             ("missing", "image|from_path", {"path": cls.png + ".gone"}),
             ("reveal", "opener|reveal_item_in_dir", {"path": cls.png}),
             ("reveal-missing", "opener|reveal_item_in_dir", {"path": cls.png + ".gone"}),
@@ -112,6 +132,9 @@ class FilesTest(unittest.TestCase):
         self.assertEqual(self.value("png-size"), {"width": 32, "height": 32})
         # The ICO's largest PNG-coded picture.
         self.assertEqual(self.value("ico-size"), {"width": 256, "height": 256})
+        # An icon of BMP-coded pictures only.
+        self.assertEqual(self.value("bitmap"), 3)
+        self.assertEqual(self.value("bitmap-size"), {"width": 32, "height": 32})
         self.assertTrue(self.error("missing").startswith("cannot read %s.gone: " % self.png),
                         self.error("missing"))
 
