@@ -1,8 +1,8 @@
 """quillmere.exe under Wine with the recording stand-in engine, living in a folder whose name is
-not ASCII: a local page's calls decode PNG and ICO files (PNG- and BMP-coded) from that folder, resolve the base
-directories to the known folders, follow the Windows path rules and reveal the file in the
-file manager. Every path goes through UTF-16; a narrow (ANSI code page) path would not reach
-these files."""
+not ASCII: a local page's calls decode PNG and ICO files (PNG- and BMP-coded pictures) from that
+folder, resolve the base directories to the known folders, follow the Windows path rules and
+reveal the file in the file manager. Every path goes through UTF-16; a narrow (ANSI code page)
+path would not reach these files."""
 import json
 import os
 import shutil
