@@ -1,11 +1,17 @@
 # Libraries of the Windows cross build. Debian packages none of them for mingw-w64, so:
 #  - JSON and Boost.URL are header-only: the cross build sees a folder of links to just their
 #    headers, never the build machine's /usr/include itself;
-#  - the Brotli decoder is compiled for the target from Debian's source package, unpacked into
-#    QM_BROTLI_SOURCE_DIR by scripts/windows/debian-source.sh;
+#  - the Brotli decoder, libpng and zlib are compiled for the target from Debian's source
+#    packages (security patches applied), unpacked into QM_BROTLI_SOURCE_DIR, QM_PNG_SOURCE_DIR
+#    and QM_ZLIB_SOURCE_DIR by scripts/windows/debian-source.sh;
 #  - GoogleTest is compiled for the target from Debian's googletest package (/usr/src).
 set(QM_BROTLI_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build/debian-sources/brotli" CACHE PATH
     "Unpacked Debian source package of brotli (scripts/windows/debian-source.sh brotli)")
+
+set(QM_PNG_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build/debian-sources/libpng1.6" CACHE PATH
+    "Unpacked Debian source package of libpng (scripts/windows/debian-source.sh libpng1.6)")
+set(QM_ZLIB_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build/debian-sources/zlib" CACHE PATH
+    "Unpacked Debian source package of zlib (scripts/windows/debian-source.sh zlib)")
 
 set(header_only_dir "${PROJECT_BINARY_DIR}/header-only")
 file(MAKE_DIRECTORY "${header_only_dir}")
@@ -32,6 +38,39 @@ file(GLOB brotli_decoder_sources "${QM_BROTLI_SOURCE_DIR}/c/common/*.c"
      "${QM_BROTLI_SOURCE_DIR}/c/dec/*.c")
 add_library(qm_brotlidec STATIC ${brotli_decoder_sources})
 target_include_directories(qm_brotlidec SYSTEM PUBLIC "${QM_BROTLI_SOURCE_DIR}/c/include")
+
+foreach(source IN ITEMS "libpng1.6;${QM_PNG_SOURCE_DIR}/png.c" "zlib;${QM_ZLIB_SOURCE_DIR}/inflate.c")
+  list(GET source 0 package)
+  list(GET source 1 file)
+  if(NOT EXISTS "${file}")
+    get_filename_component(folder "${file}" DIRECTORY)
+    message(FATAL_ERROR "no ${package} source in ${folder}: run "
+                        "scripts/windows/debian-source.sh ${package} ${folder}")
+  endif()
+endforeach()
+
+# zlib's compression and decompression (the linker keeps what libpng's reading needs).
+add_library(qm_zlib STATIC
+  "${QM_ZLIB_SOURCE_DIR}/adler32.c" "${QM_ZLIB_SOURCE_DIR}/crc32.c"
+  "${QM_ZLIB_SOURCE_DIR}/deflate.c" "${QM_ZLIB_SOURCE_DIR}/inffast.c"
+  "${QM_ZLIB_SOURCE_DIR}/inflate.c" "${QM_ZLIB_SOURCE_DIR}/inftrees.c"
+  "${QM_ZLIB_SOURCE_DIR}/trees.c" "${QM_ZLIB_SOURCE_DIR}/zutil.c")
+target_include_directories(qm_zlib SYSTEM PUBLIC "${QM_ZLIB_SOURCE_DIR}")
+
+# libpng with its default configuration (scripts/pnglibconf.h.prebuilt), no assembly.
+file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/libpng-config")
+file(COPY_FILE "${QM_PNG_SOURCE_DIR}/scripts/pnglibconf.h.prebuilt"
+     "${PROJECT_BINARY_DIR}/libpng-config/pnglibconf.h" ONLY_IF_DIFFERENT)
+set(png_sources png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset
+                pngtrans pngwio pngwrite pngwtran pngwutil)
+list(TRANSFORM png_sources PREPEND "${QM_PNG_SOURCE_DIR}/")
+list(TRANSFORM png_sources APPEND ".c")
+add_library(qm_png STATIC ${png_sources})
+target_include_directories(qm_png SYSTEM PUBLIC "${QM_PNG_SOURCE_DIR}"
+                                                "${PROJECT_BINARY_DIR}/libpng-config")
+target_compile_definitions(qm_png PRIVATE PNG_ARM_NEON_OPT=0 PNG_INTEL_SSE_OPT=0)
+target_link_libraries(qm_png PUBLIC qm_zlib)
+add_library(PNG::PNG ALIAS qm_png)
 
 if(QM_BUILD_TESTS)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)

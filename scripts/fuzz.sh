@@ -45,8 +45,16 @@ for target in "${targets[@]}"; do
   [ "$target" = marker_reader ] && marker_seed "$corpus"
   fuzzer="$build_dir/fuzz/${target}_fuzz"
   if [ "$target" = image_decode ]; then
-    # Seeded with the project's own pictures (PNG, and ICO with BMP and PNG entries).
+    # Seeded with the project's own pictures (PNG, and ICO with BMP and PNG entries), and the
+    # icon's 16-pixel bitmap alone in an ICO file, so the bitmap decoder is reached at once.
     cp icons/32x32.png icons/icon.ico "$corpus/"
+    python3 - icons/icon.ico "$corpus/bitmap-only.ico" <<'PYTHON'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+width, height, colours, reserved, planes, bits, size, offset = struct.unpack_from("<BBBBHHII", data, 6)
+entry = struct.pack("<BBBBHHII", width, height, colours, reserved, planes, bits, size, 22)
+open(sys.argv[2], "wb").write(struct.pack("<HHH", 0, 1, 1) + entry + data[offset:offset + size])
+PYTHON
     fuzzer="$build_dir/nib/image/fuzz/image_decode_fuzz"
   fi
   echo "fuzzing $target for ${seconds}s"

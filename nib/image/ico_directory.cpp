@@ -45,6 +45,7 @@ std::optional<std::vector<IcoEntry>> read_ico_directory(std::span<const std::uin
     IcoEntry picture;
     picture.width = entry[0] == 0 ? 256 : entry[0];
     picture.height = entry[1] == 0 ? 256 : entry[1];
+    picture.bit_count = little_endian(entry.subspan(6, 2));
     picture.data = file.subspan(offset, size);
     picture.png = has_png_signature(picture.data);
     entries.push_back(picture);

@@ -14,6 +14,7 @@ bool has_png_signature(std::span<const std::uint8_t> bytes);
 struct IcoEntry {
   std::uint32_t width = 0;             // 256 where the directory says 0
   std::uint32_t height = 0;            // likewise
+  std::uint32_t bit_count = 0;         // bits per pixel as the directory gives them
   std::span<const std::uint8_t> data;  // inside the file; checked to lie within it
   bool png = false;                    // the data starts with the PNG signature (otherwise a BMP)
 };

@@ -9,9 +9,9 @@
 
 namespace nib {
 
-// Decodes a PNG file, or an ICO file whose chosen entry (the largest stored as PNG) is a PNG.
-// Anything else, and every damaged, truncated or oversized file, gives an error text; no input
-// makes it crash. PNG decoding is libpng's.
+// Decodes a PNG file, or an ICO file's chosen picture: the largest, PNG-coded before BMP-coded
+// when sizes tie, then the deepest. Anything else, and every damaged, truncated or oversized
+// file, gives an error text; no input makes it crash. PNG decoding is libpng's.
 std::variant<RgbaImage, std::string> decode_image(std::span<const std::uint8_t> bytes);
 
 // The PNG decoder alone.

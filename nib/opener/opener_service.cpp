@@ -12,6 +12,7 @@
 #include "nib/opener/service_messages.h"
 #include "nib/opener/url_scope.h"
 #include "nib/shell/command_args.h"
+#include "nib/text/utf8_path.h"
 
 namespace nib::opener {
 namespace {
@@ -79,12 +80,12 @@ CommandResult OpenerService::reveal_item_in_dir(const nlohmann::json& args) {
   const CommandArgs arguments(kRevealItemKey, args);
   const std::string path = arguments.required_string("path");
   std::error_code error;
-  const std::filesystem::path item = std::filesystem::canonical(path, error);
+  const std::filesystem::path item = std::filesystem::canonical(path_from_utf8(path), error);
   if (error) {
     return CommandResult::failure(error.message());
   }
   if (!item.has_relative_path()) {
-    return CommandResult::failure(path_without_parent_text(item.string()));
+    return CommandResult::failure(path_without_parent_text(utf8_from_path(item)));
   }
   launcher_.reveal_in_file_manager(item);
   return CommandResult::success();
@@ -98,12 +99,12 @@ CommandResult OpenerService::open_path(const nlohmann::json& args, const CallCon
     return CommandResult::failure(path_not_allowed_text(path, as_view(program)));
   }
   std::error_code error;
-  const std::filesystem::path item = std::filesystem::canonical(path, error);
+  const std::filesystem::path item = std::filesystem::canonical(path_from_utf8(path), error);
   if (error) {
     return CommandResult::failure(error.message());
   }
   // A program is given the path itself; the default handler is found by the file's address.
-  return program ? launch(item.string(), program) : launch(file_uri(item), std::nullopt);
+  return program ? launch(utf8_from_path(item), program) : launch(file_uri(item), std::nullopt);
 }
 
 CommandResult OpenerService::launch(std::string_view target,

@@ -13,6 +13,7 @@
 #include "nib/shell/groups/resources/resources_commands.h"
 #include "nib/shell/webview_commands.h"
 #include "nib/shell/window_commands.h"
+#include "nib/text/utf8_path.h"
 
 namespace nib {
 
@@ -24,7 +25,7 @@ void register_builtin_groups(CommandRouter& router, const Context& context,
   router.add(std::make_unique<AppCommands>(context.config, context.package_info));
   router.add(std::make_unique<PathCommands>(
       path::process_directory_sources(context.config.identity.identifier),
-      [] { return std::filesystem::current_path().string(); }));
+      [] { return utf8_from_path(std::filesystem::current_path()); }));
   router.add(std::make_unique<EventCommands>(state.events));
   router.add(std::make_unique<ResourcesCommands>(state.resources));
   router.add(std::make_unique<ImageCommands>(state.resources));

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <string>
+
 #include "nib/win32/command_line.h"
 #include "nib/win32/system_error.h"
 #include "nib/win32/utf16.h"
@@ -51,9 +53,17 @@ std::optional<std::string> Win32SystemLauncher::open_with_program(std::string_vi
 }
 
 void Win32SystemLauncher::reveal_in_file_manager(const std::filesystem::path& item) {
+  // The shell's item functions take no extended-length form ("\\?\C:\..." or
+  // "\\?\UNC\server\share\..."), which a canonical path may carry.
+  std::wstring path = item.native();
+  if (path.starts_with(L"\\\\?\\UNC\\")) {
+    path.erase(2, 6);
+  } else if (path.starts_with(L"\\\\?\\")) {
+    path.erase(0, 4);
+  }
   // The shell's item functions need COM on this thread; an earlier initialisation is kept.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  if (PIDLIST_ABSOLUTE list = ILCreateFromPathW(item.c_str())) {
+  if (PIDLIST_ABSOLUTE list = ILCreateFromPathW(path.c_str())) {
     (void)SHOpenFolderAndSelectItems(list, 0, nullptr, 0);
     ILFree(list);
   }

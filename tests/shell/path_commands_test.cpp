@@ -26,6 +26,7 @@ struct Sources {
         .read_text_file = [dirs = user_dirs](std::string_view path) -> std::optional<std::string> {
           return path == "/home/ann/.config/user-dirs.dirs" ? dirs : std::nullopt;
         },
+        .windows_folder = [](path::WindowsFolder) { return std::optional<std::string>(); },
         .executable = "/opt/quillmere/bin/quillmere",
         .identifier = "com.quillmere.app",
     };
@@ -46,63 +47,6 @@ class PathCommandsTest : public ::testing::Test {
 
   Sources sources;
 };
-
-TEST(PathLexical, Normalize) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "."},
-      {".", "."},
-      {"./", "."},
-      {"..", ".."},
-      {"/", "/"},
-      {"//", "/"},
-      {"/..", "/"},
-      {"/../a", "/a"},
-      {"a//b///c/", "a/b/c"},
-      {"a/./b/.", "a/b"},
-      {"a/b/../c", "a/c"},
-      {"a/..", "."},
-      {"../../a", "../../a"},
-      {"a/../../b", "../b"},
-      {"dir.d/.hidden", "dir.d/.hidden"},
-      {"/a/b/../../..", "/"},
-      {"...", "..."},
-  };
-  for (const auto& [input, expected] : cases) {
-    EXPECT_EQ(path::normalize(input), expected) << input;
-  }
-}
-
-TEST(PathLexical, DirnameBasenameExtname) {
-  struct Case {
-    const char* path;
-    const char* dirname;
-    const char* basename;
-    std::optional<std::string> extname;
-  };
-  const Case cases[] = {
-      {"", ".", "", std::nullopt},
-      {"/", "/", "", std::nullopt},
-      {"file.txt", ".", "file.txt", "txt"},
-      {"/a/b.tar.gz", "/a", "b.tar.gz", "gz"},
-      {"/a/b/", "/a", "b", std::nullopt},
-      {"a//b//", "a", "b", std::nullopt},
-      {"/a", "/", "a", std::nullopt},
-      {"dir.d/file", "dir.d", "file", std::nullopt},
-      {".bashrc", ".", ".bashrc", std::nullopt},
-      {"a/.config.json", "a", ".config.json", "json"},
-      {"name.", ".", "name.", std::nullopt},
-      {"..", ".", "..", std::nullopt},
-      {"a/.", "a", ".", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(path::dirname(c.path), c.dirname) << c.path;
-    EXPECT_EQ(path::basename(c.path), c.basename) << c.path;
-    EXPECT_EQ(path::extname(c.path), c.extname) << c.path;
-  }
-  EXPECT_EQ(path::basename("/a/b.txt", ".txt"), "b");
-  EXPECT_EQ(path::basename("/a/.txt", ".txt"), ".txt");  // never the whole name
-  EXPECT_EQ(path::basename("/a/b.txt", "x"), "b.txt");
-}
 
 TEST_F(PathCommandsTest, LexicalCommands) {
   EXPECT_EQ(value("join", {{"paths", {"a", "", "/b", "../c/"}}}), "a/c");

@@ -10,13 +10,18 @@
 // QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
 // unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
 // unset; "none": no runtime installed). QM_STAND_IN_SCENARIO=window plays the window scenario
-// (window_parts.h) in place of the start-up above.
+// (window_parts.h) in place of the start-up above. QM_STAND_IN_CALLS names a UTF-8 file of further
+// calls from the local origin, sent after the built-in ones, one a line: the name to record the
+// response under, a tab, the command key as it appears in the address ("plugin%3Aimage%7Csize"),
+// a tab and the JSON body.
 
 #include <windows.h>
 // objbase.h and shlwapi.h need windows.h first.
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <functional>
@@ -623,6 +628,35 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
   });
 }
 
+// The calls QM_STAND_IN_CALLS lists, each answered response recorded under its own name.
+void send_listed_calls(Webview* webview) {
+  wchar_t path[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"QM_STAND_IN_CALLS", path, MAX_PATH) == 0) return;
+  std::string text;
+  if (FILE* file = _wfopen(path, L"rb")) {
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+      text.append(buffer, read);
+    }
+    std::fclose(file);
+  }
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const std::size_t first = line.find('\t');
+    const std::size_t second = line.find('\t', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    const std::string key = line.substr(first + 1, second - first - 1);
+    RequestedArgs* args = nullptr;
+    record_response(
+        line.substr(0, first).c_str(),
+        webview->request(L"http://nib-ipc.localhost/" + std::wstring(key.begin(), key.end()),
+                         L"POST", {{L"Origin", kLocalOrigin}}, line.substr(second + 1), &args));
+    if (args != nullptr) args->Release();
+  }
+}
+
 // What the engine does once the program navigates to the start page.
 void play_start_up(Webview* webview, std::wstring start) {
   webview->AddRef();
@@ -661,6 +695,7 @@ void play_start_up(Webview* webview, std::wstring start) {
                              L"POST", {{L"Origin", kLocalOrigin}}, "{}", &args));
         if (args != nullptr) args->Release();
       }
+      send_listed_calls(webview);
       webview->ask_for_window(L"https://example.com/path?from=window.open");
       webview->ask_for_window(L"javascript:alert(document.cookie)");
       for (int end = 0; end < 3; ++end) webview->fail_process();

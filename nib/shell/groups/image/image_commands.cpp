@@ -8,6 +8,7 @@
 #include "nib/shell/geometry_json.h"
 #include "nib/shell/groups/resources/resource_args.h"
 #include "nib/shell/texts.h"
+#include "nib/text/utf8_path.h"
 
 namespace nib {
 namespace {
@@ -23,15 +24,16 @@ RgbaImage decoded_or_fail(std::variant<RgbaImage, std::string> decoded) {
 }
 
 std::vector<std::uint8_t> read_image_file(const std::string& path) {
+  const std::filesystem::path file_path = path_from_utf8(path);
   std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
+  const auto size = std::filesystem::file_size(file_path, error);
   if (error) {
     throw CommandFailure(texts::file_unreadable(path, error.message()));
   }
   if (size > kMaxImageFileBytes) {
     throw CommandFailure(texts::file_too_large(path, kMaxImageFileBytes));
   }
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(file_path, std::ios::binary);
   std::vector<std::uint8_t> bytes(size);
   if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
     throw CommandFailure(texts::file_unreadable(path, "read failed"));

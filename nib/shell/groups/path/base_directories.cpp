@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "nib/shell/groups/path/path_lexical.h"
+#include "nib/text/utf8_path.h"
 
 namespace nib::path {
 namespace {
@@ -33,10 +35,10 @@ constexpr std::array<std::string_view, 15> kOtherDirectories{
 std::optional<std::string> absolute_variable(const DirectorySources& sources,
                                              std::string_view name) {
   auto value = sources.environment(name);
-  if (!value || !is_absolute(*value)) {
+  if (!value || !is_absolute(*value, PathFlavour::posix)) {
     return std::nullopt;  // XDG asks for relative values to be ignored
   }
-  return normalize(*value);
+  return normalize(*value, PathFlavour::posix);
 }
 
 std::optional<std::string> under_home(const DirectorySources& sources, std::string_view relative) {
@@ -45,7 +47,7 @@ std::optional<std::string> under_home(const DirectorySources& sources, std::stri
     return std::nullopt;
   }
   const std::string parts[] = {*home, std::string(relative)};
-  return join(parts);
+  return join(parts, PathFlavour::posix);
 }
 
 std::optional<std::string> xdg_base(const DirectorySources& sources, std::string_view variable,
@@ -61,7 +63,7 @@ std::optional<std::string> child(std::optional<std::string> base, std::string_vi
     return std::nullopt;
   }
   const std::string parts[] = {*base, std::string(name)};
-  return join(parts);
+  return join(parts, PathFlavour::posix);
 }
 
 std::optional<std::string> user_directory(const DirectorySources& sources, std::string_view name,
@@ -80,6 +82,62 @@ std::optional<std::string> user_directory(const DirectorySources& sources, std::
   }
   if (name == "desktop") {
     return child(home, "Desktop");
+  }
+  return std::nullopt;
+}
+
+// The folder of each Windows base directory, and what is joined to it.
+struct WindowsDirectory {
+  std::string_view name;
+  WindowsFolder folder;
+  bool with_identifier;
+  std::string_view below;  // joined after the identifier, when not empty
+};
+
+// `runtime` and `executable` have no Windows folder; `resource` is the executable's own.
+constexpr std::array<WindowsDirectory, 20> kWindowsDirectories{{
+    {"home", WindowsFolder::profile, false, ""},
+    {"cache", WindowsFolder::local_app_data, false, ""},
+    {"config", WindowsFolder::roaming_app_data, false, ""},
+    {"data", WindowsFolder::roaming_app_data, false, ""},
+    {"localData", WindowsFolder::local_app_data, false, ""},
+    {"temp", WindowsFolder::temp, false, ""},
+    {"font", WindowsFolder::fonts, false, ""},
+    {"desktop", WindowsFolder::desktop, false, ""},
+    {"document", WindowsFolder::documents, false, ""},
+    {"download", WindowsFolder::downloads, false, ""},
+    {"picture", WindowsFolder::pictures, false, ""},
+    {"video", WindowsFolder::videos, false, ""},
+    {"audio", WindowsFolder::music, false, ""},
+    {"public", WindowsFolder::public_folder, false, ""},
+    {"template", WindowsFolder::templates, false, ""},
+    {"appConfig", WindowsFolder::roaming_app_data, true, ""},
+    {"appData", WindowsFolder::roaming_app_data, true, ""},
+    {"appLocalData", WindowsFolder::local_app_data, true, ""},
+    {"appCache", WindowsFolder::local_app_data, true, ""},
+    {"appLog", WindowsFolder::local_app_data, true, "logs"},
+}};
+
+// A known folder, with the identifier and what lies below it joined on Windows's terms.
+std::optional<std::string> windows_base_directory(std::string_view name,
+                                                  const DirectorySources& sources) {
+  if (name == "resource") {
+    return dirname(sources.executable, PathFlavour::windows);
+  }
+  for (const WindowsDirectory& directory : kWindowsDirectories) {
+    if (directory.name != name) {
+      continue;
+    }
+    auto base = sources.windows_folder(directory.folder);
+    if (!base || !is_absolute(*base, PathFlavour::windows)) {
+      return std::nullopt;
+    }
+    std::vector<std::string> parts{*std::move(base)};
+    if (directory.with_identifier) {
+      parts.push_back(sources.identifier);
+    }
+    parts.emplace_back(directory.below);
+    return join(parts, PathFlavour::windows);  // an empty part is skipped
   }
   return std::nullopt;
 }
@@ -123,21 +181,20 @@ std::optional<std::string> user_dir_entry(std::string_view text, std::string_vie
     } else {
       path = std::string(value);
     }
-    if (!is_absolute(path) || path.find('"') != std::string::npos) {
+    if (!is_absolute(path, PathFlavour::posix) || path.find('"') != std::string::npos) {
       continue;
     }
-    found = normalize(path);  // the last line for a variable wins, as in a shell
+    found =
+        normalize(path, PathFlavour::posix);  // the last line for a variable wins, as in a shell
   }
   return found;
 }
 
-std::optional<std::string> base_directory(std::string_view name, const DirectorySources& sources) {
-#ifdef _WIN32
-  // The Windows known folders are not mapped yet.
-  (void)name;
-  (void)sources;
-  return std::nullopt;
-#endif
+std::optional<std::string> base_directory(std::string_view name, const DirectorySources& sources,
+                                          PathFlavour flavour) {
+  if (flavour == PathFlavour::windows) {
+    return windows_base_directory(name, sources);
+  }
   for (const auto& [user_name, variable] : kUserDirectories) {
     if (user_name == name) {
       return user_directory(sources, name, variable);
@@ -157,7 +214,7 @@ std::optional<std::string> base_directory(std::string_view name, const Directory
   }
   if (name == "font") return child(xdg_base(sources, "XDG_DATA_HOME", ".local/share"), "fonts");
   if (name == "executable") return xdg_base(sources, "XDG_BIN_HOME", ".local/bin");
-  if (name == "resource") return dirname(sources.executable);
+  if (name == "resource") return dirname(sources.executable, PathFlavour::posix);
   if (name == "appConfig") return child(xdg_base(sources, "XDG_CONFIG_HOME", ".config"), id);
   if (name == "appData" || name == "appLocalData") {
     return child(xdg_base(sources, "XDG_DATA_HOME", ".local/share"), id);
@@ -169,6 +226,7 @@ std::optional<std::string> base_directory(std::string_view name, const Directory
   return std::nullopt;
 }
 
+#ifndef _WIN32
 DirectorySources process_directory_sources(std::string identifier) {
   std::error_code error;
   std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
@@ -178,7 +236,7 @@ DirectorySources process_directory_sources(std::string identifier) {
         return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
       },
       .read_text_file = [](std::string_view path) -> std::optional<std::string> {
-        std::ifstream file{std::string(path)};
+        std::ifstream file{path_from_utf8(path)};
         if (!file) {
           return std::nullopt;
         }
@@ -186,9 +244,12 @@ DirectorySources process_directory_sources(std::string identifier) {
         text << file.rdbuf();
         return text.str();
       },
+      .windows_folder = [](WindowsFolder) -> std::optional<std::string> { return std::nullopt; },
       .executable = std::move(executable),
       .identifier = std::move(identifier),
   };
 }
+
+#endif
 
 }  // namespace nib::path

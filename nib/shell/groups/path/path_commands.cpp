@@ -42,7 +42,7 @@ PathCommands::PathCommands(path::DirectorySources sources,
     const auto relative = args.optional_string("path");
     if (relative) {
       checked(args, "path", *relative);
-      if (path::is_absolute(*relative)) {
+      if (path::has_root(*relative)) {
         args.fail("path", "a relative path");
       }
     }
