@@ -29,6 +29,7 @@ cmake --preset release -B "$release" -DQM_BRAND_FILE="$brand_file" >/dev/null
 cmake --build "$release" -j "$jobs" --target quillmere stamp-package-kind quillmere_icon_files
 
 # QM_PRODUCT_NAME, QM_SLUG, QM_IDENTIFIER, QM_VERSION, QM_ICON_DIR
+# shellcheck source=/dev/null
 source "$release/brand/brand.env"
 brand="$release/brand/deb"
 slug="$QM_SLUG"

@@ -10,7 +10,9 @@
 #   dist/<slug>_<version>_amd64.deb  and  dist/<slug>-<version>-setup.exe
 # printing their paths and sizes. The brand file is checked when the Linux build is configured,
 # before anything is built; a broken rule stops the script with a message naming the field and
-# the rule, and dist/ stays empty. Builds go to build/package/ (reused by the next run).
+# the rule, and dist/ stays empty. Builds go to build/package-linux and build/package-windows,
+# reused by the next run (beside build/release and build/windows-release, so the compiler cache
+# serves both).
 #
 #   QM_DIST_DIR  where the two files go (default dist)
 #   QM_JOBS      build parallelism (default: number of cores)
@@ -23,8 +25,8 @@ fi
 cd "$(dirname "$0")/.."
 dist="${QM_DIST_DIR:-dist}"
 jobs="${QM_JOBS:-$(nproc)}"
-linux_build=build/package/linux
-windows_build=build/package/windows
+linux_build=build/package-linux
+windows_build=build/package-windows
 
 # Only this run's two files are left in dist/, and only once both are made.
 mkdir -p "$dist"
@@ -32,10 +34,11 @@ find "$dist" -mindepth 1 -delete
 
 ./scripts/install-deps.sh build deb-package icons windows
 
-QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package/deb \
+QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package-deb \
   ./packaging/build-deb.sh ${brand_file:+"$brand_file"}
+# shellcheck source=/dev/null
 source "$linux_build/brand/brand.env"
-deb="build/package/deb/${QM_SLUG}_${QM_VERSION}_$(dpkg --print-architecture).deb"
+deb="build/package-deb/${QM_SLUG}_${QM_VERSION}_$(dpkg --print-architecture).deb"
 
 # The Windows build runs the generators built natively (preset host-tools) and decodes with
 # Brotli built from Debian's source package.

@@ -18,7 +18,7 @@ QM_DIST_DIR="$dist" ./scripts/package.sh tests/brand/fixture/brand.json
 echo "test-brand.sh: package.sh built the test brand in $(($(date +%s) - started)) s"
 
 export QM_BRAND_DIST="$PWD/$dist"
-export QM_BRAND_WINDOWS_EXE="$PWD/build/package/windows/src/ledger-lark.exe"
+export QM_BRAND_WINDOWS_EXE="$PWD/build/package-windows/src/ledger-lark.exe"
 export QM_WINE_PREFIX="$PWD/$out/wine-prefix"
 export PYTHONDONTWRITEBYTECODE=1
 /usr/bin/python3 tests/windows/wine.py setup

@@ -240,12 +240,36 @@ class BrandedWindowsProgram(unittest.TestCase, IconChecks):
         self.assert_picture(rgba_at)
 
 
+def unquote(quoted):
+    """The text of a quoted .reg file string."""
+    return quoted[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+
+
 class BrandedInstaller(unittest.TestCase):
     UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\%s" % SLUG
     SCHEME_KEY = r"HKCU\Software\Classes\%s" % SCHEME
 
-    def registry(self, *args):
-        return wine.run("reg", list(args))
+    def exported(self, key):
+        """The values under `key` and its subkeys as {(subkey, name): text}, read from the
+        UTF-16 file `reg export` writes (reg's console output is in Wine's code page); None
+        when the key does not exist. The default value's name is "@"."""
+        target = tempfile.mkdtemp(prefix="qm-brand-reg-")
+        self.addCleanup(shutil.rmtree, target, ignore_errors=True)
+        path = os.path.join(target, "export.reg")
+        status, _, _ = wine.run("reg", ["export", key, "Z:" + path.replace("/", "\\"), "/y"])
+        if status != 0:
+            return None
+        with open(path, encoding="utf-16") as f:
+            text = f.read()
+        values, section = {}, None
+        for line in text.splitlines():
+            if line.startswith("[") and line.endswith("]"):
+                section = line[1:-1]
+            elif "=" in line and section:
+                name, value = line.split("=", 1)
+                values[(section, name if name == "@" else unquote(name))] = (
+                    unquote(value) if value.startswith('"') else value)
+        return values
 
     def test_installs_and_uninstalls_silently_under_the_brands_names(self):
         installer = dist_file("*-setup.exe")
@@ -262,26 +286,28 @@ class BrandedInstaller(unittest.TestCase):
         self.assertEqual(status, 0, err)
         self.assertEqual(sorted(os.listdir(install_dir)), [SLUG + ".exe", "uninstall.exe"])
         self.assertTrue(os.path.isfile(shortcut), shortcut)
-        status, out, _ = self.registry("query", self.UNINSTALL_KEY)
-        self.assertEqual(status, 0)
-        for value in ("DisplayName    REG_SZ    " + NAME, "DisplayVersion    REG_SZ    " + VERSION,
-                      "Publisher    REG_SZ    " + PUBLISHER):
-            self.assertIn(value, out)
-        self.assertNotIn("quillmere", out.lower())
-        status, out, _ = self.registry("query", self.SCHEME_KEY, "/s")
-        self.assertEqual(status, 0)
-        self.assertIn("URL Protocol", out)
-        command = [line for line in out.splitlines() if "REG_SZ" in line and "%1" in line]
-        self.assertEqual(len(command), 1, out)
-        self.assertTrue(command[0].rstrip().endswith('\\%s\\%s.exe" "%%1"' % (NAME, SLUG)), command)
+        program = "C:\\users\\%s\\AppData\\Local\\Programs\\%s\\%s.exe" % (
+            os.path.basename(os.path.dirname(os.path.dirname(local))), NAME, SLUG)
+        entry = self.exported(self.UNINSTALL_KEY)
+        self.assertIsNotNone(entry, "no uninstall entry")
+        key = self.UNINSTALL_KEY.replace("HKCU", "HKEY_CURRENT_USER")
+        for name, value in (("DisplayName", NAME), ("DisplayVersion", VERSION),
+                            ("Publisher", PUBLISHER), ("DisplayIcon", program + ",0")):
+            self.assertEqual(entry.get((key, name)), value, name)
+        self.assertNotIn("quillmere", repr(entry).lower())
+        scheme = self.exported(self.SCHEME_KEY)
+        self.assertIsNotNone(scheme, "no class key of the scheme")
+        key = self.SCHEME_KEY.replace("HKCU", "HKEY_CURRENT_USER")
+        self.assertEqual(scheme[(key, "URL Protocol")], "")
+        self.assertEqual(scheme[(key + "\\shell\\open\\command", "@")], '"%s" "%%1"' % program)
 
         status, _, err = wine.run(os.path.join(install_dir, "uninstall.exe"), ["/S"], timeout=120)
         self.assertEqual(status, 0, err)
         wait_until_gone(install_dir)
         self.assertFalse(os.path.exists(install_dir))
         self.assertFalse(os.path.exists(shortcut))
-        self.assertNotEqual(self.registry("query", self.UNINSTALL_KEY)[0], 0)
-        self.assertNotEqual(self.registry("query", self.SCHEME_KEY)[0], 0)
+        self.assertIsNone(self.exported(self.UNINSTALL_KEY))
+        self.assertIsNone(self.exported(self.SCHEME_KEY))
 
 
 if __name__ == "__main__":
