@@ -38,7 +38,8 @@ execute_process(
   ERROR_VARIABLE brand_error)
 if(NOT brand_status EQUAL 0)
   string(STRIP "${brand_error}" brand_error)
-  message(FATAL_ERROR "${brand_error}")
+  # Indented, so CMake prints the message on one line as it is.
+  message(FATAL_ERROR " ${brand_error}")
 endif()
 include("${QM_BRAND_DIR}/values.cmake")
 

@@ -74,7 +74,11 @@ def c_string(text):
 
 
 def cmake_string(text):
-    return "[==[%s]==]" % text
+    """A CMake bracket argument holding `text` as it is."""
+    level = "=="
+    while "]%s]" % level in text:
+        level += "="
+    return "[%s[%s]%s]" % (level, text, level)
 
 
 def maintainer(brand):
@@ -150,7 +154,8 @@ def deb_values(brand, scheme):
         "HOLDER": brand.publisher if brand.branded else DEFAULT_HOLDER,
         "DEVELOPER": brand.publisher if brand.branded else DEFAULT_HOLDER,
         "HOMEPAGE": "Homepage: %s" % brand.homepage if brand.homepage else "",
-        "URL": '  <url type="homepage">%s</url>' % brand.homepage if brand.homepage else "",
+        "URL": ('  <url type="homepage">%s</url>' % xml_escape(brand.homepage)
+                if brand.homepage else ""),
         "PACKAGE_SUMMARY": summary["package"],
         "SUMMARY": summary["entry"],
         "LONG_DESCRIPTION": "\n".join(" " + line for line in long_description),
