@@ -13,6 +13,21 @@ option(QM_REMEMBER_WINDOW "The main window opens where and as large as it was cl
 set(QM_DEEP_LINK_SCHEME "" CACHE STRING
     "URI scheme whose addresses the installed program opens (empty: none)")
 
+# With a brand file the brand is the one source of the desktop switches (a field left out gives
+# the default); a build folder configured with a brand and then without one goes back to them.
+function(qm_set_desktop_switches single_instance remember_window deep_link_scheme from_brand)
+  set(QM_SINGLE_INSTANCE ${single_instance} CACHE BOOL
+      "A second start hands over to the running program" FORCE)
+  set(QM_REMEMBER_WINDOW ${remember_window} CACHE BOOL
+      "The main window opens where and as large as it was closed" FORCE)
+  set(QM_DEEP_LINK_SCHEME "${deep_link_scheme}" CACHE STRING
+      "URI scheme whose addresses the installed program opens (empty: none)" FORCE)
+  set(QM_SWITCHES_FROM_BRAND ${from_brand} CACHE INTERNAL "The desktop switches are a brand's")
+endfunction()
+if(NOT QM_BRAND_FILE AND QM_SWITCHES_FROM_BRAND)
+  qm_set_desktop_switches(ON OFF "" OFF)
+endif()
+
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(QM_BRAND_DIR "${CMAKE_BINARY_DIR}/brand")
@@ -51,14 +66,9 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 if(QM_BRAND_FILE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${brand_file}"
                                                                   "${QM_BRAND_ICON}")
-  # The brand file is the one source of these: a field left out gives the default.
   set(HOSTED_APP_URL "${QM_BRAND_HOSTED_APP_URL}")
-  set(QM_SINGLE_INSTANCE ${QM_BRAND_SINGLE_INSTANCE} CACHE BOOL
-      "A second start hands over to the running program" FORCE)
-  set(QM_REMEMBER_WINDOW ${QM_BRAND_REMEMBER_WINDOW} CACHE BOOL
-      "The main window opens where and as large as it was closed" FORCE)
-  set(QM_DEEP_LINK_SCHEME "${QM_BRAND_DEEP_LINK_SCHEME}" CACHE STRING
-      "URI scheme whose addresses the installed program opens (empty: none)" FORCE)
+  qm_set_desktop_switches(${QM_BRAND_SINGLE_INSTANCE} ${QM_BRAND_REMEMBER_WINDOW}
+                          "${QM_BRAND_DEEP_LINK_SCHEME}" ON)
 endif()
 message(STATUS "Brand: ${QM_PRODUCT_NAME} ${QM_VERSION}, ${QM_IDENTIFIER}, program and package "
                "name ${QM_SLUG}")
