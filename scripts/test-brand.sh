@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The branded packages: ships the test brand (tests/brand/fixture) through scripts/package.sh
 # into build/brand-test/dist, then checks both packages (tests/brand/test_branded_packages.py:
-# the .deb's files and its program on the X display, the Windows program's version record and
-# icon, the installer under Wine in a Wine prefix of its own), and that package.sh refuses broken
+# the .deb's files and its program on the X display, the Windows program's version record, icon
+# and window, the installer; Wine in a prefix of its own), and that package.sh refuses broken
 # brand files with the field's message, leaving its dist folder empty.
 # Needs an X display (DISPLAY, e.g. from scripts/e2e-services.sh) for the program and Wine;
 # without one those tests skip.
@@ -19,6 +19,9 @@ echo "test-brand.sh: package.sh built the test brand in $(($(date +%s) - started
 
 export QM_BRAND_DIST="$PWD/$dist"
 export QM_BRAND_WINDOWS_EXE="$PWD/build/package-windows/src/ledger-lark.exe"
+# The stand-in engine of the Windows test build (scripts/build-windows.sh windows); without it
+# the test of the program under Wine skips.
+export QM_STAND_IN_LOADER="$PWD/build/windows/tests/windows/WebView2Loader.dll"
 export QM_WINE_PREFIX="$PWD/$out/wine-prefix"
 export PYTHONDONTWRITEBYTECODE=1
 /usr/bin/python3 tests/windows/wine.py setup

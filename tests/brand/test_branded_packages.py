@@ -1,11 +1,12 @@
 """The test brand (tests/brand/fixture: "Ledger Lärk", org.ledgerlark.desk, 2.3.1, its own
 picture, the deep-link scheme "ledgerlark") as scripts/package.sh ships it: the Debian package's
 fields, desktop entry, metainfo, manual page and icons; its program on the X display with the
-brand's title, window icon and data folder; the Windows program's version record and icon; the
-installer installing and uninstalling silently under Wine. No user-visible text says quillmere.
+brand's title, window icon and data folder; the Windows program's version record and icon, and
+its title and data folder under Wine; the installer installing and uninstalling silently. No user-visible text says quillmere.
 
 Environment (set by scripts/test-brand.sh): QM_BRAND_DIST (the folder package.sh filled),
-QM_BRAND_WINDOWS_EXE (the Windows program as built), QM_WINE_PREFIX, DISPLAY. Tests that need
+QM_BRAND_WINDOWS_EXE (the Windows program as built), QM_STAND_IN_LOADER (the Windows tests'
+stand-in engine), QM_WINE_PREFIX, DISPLAY. Tests that need
 what is missing skip. Run with Debian's python3, which has pefile.
 """
 import configparser
@@ -17,6 +18,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zlib
@@ -243,6 +245,36 @@ class BrandedWindowsProgram(unittest.TestCase, IconChecks):
 def unquote(quoted):
     """The text of a quoted .reg file string."""
     return quoted[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+
+
+class BrandedWindowsProgramUnderWine(unittest.TestCase):
+    def test_window_shows_the_brands_title_and_the_data_folder_is_the_identifiers(self):
+        exe, loader = (os.environ.get(name, "") for name in ("QM_BRAND_WINDOWS_EXE",
+                                                              "QM_STAND_IN_LOADER"))
+        if not (os.path.isfile(exe) and os.path.isfile(loader) and
+                os.environ.get("QM_WINE_PREFIX")):
+            self.skipTest("no QM_BRAND_WINDOWS_EXE, QM_STAND_IN_LOADER or QM_WINE_PREFIX")
+        wine.require_display()
+        folder = tempfile.mkdtemp(prefix="qm-brand-exe-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        shutil.copyfile(exe, os.path.join(folder, SLUG + ".exe"))
+        # The tests' stand-in engine: it plays the engine's part and closes the window.
+        shutil.copyfile(loader, os.path.join(folder, "WebView2Loader.dll"))
+        data_folder = os.path.join(wine.local_app_data(), IDENTIFIER)
+        shutil.rmtree(data_folder, ignore_errors=True)
+        program = wine.Program(os.path.join(folder, SLUG + ".exe"),
+                               {"QM_STAND_IN_CLOSE_AFTER_MS": "3000"})
+        self.addCleanup(program.stop)
+        titles, deadline = set(), time.monotonic() + 60
+        while program.process.poll() is None and NAME not in titles and \
+                time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Ledger"],
+                                   capture_output=True, text=True).stdout.split()
+            titles.update(x11.title(int(window)) for window in found)
+            time.sleep(0.1)
+        self.assertIn(NAME, titles)
+        self.assertEqual(program.wait(), 0, program.stderr())
+        self.assertTrue(os.path.isdir(data_folder), data_folder)
 
 
 class BrandedInstaller(unittest.TestCase):
