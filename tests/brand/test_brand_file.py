@@ -155,6 +155,23 @@ class BrandFileTest(unittest.TestCase):
                      "deb/manual-page.1", "deb/app.desktop", "deb/app.metainfo.xml"):
             self.assertNotIn("quillmere", self.read(name).lower(), name)
 
+    def test_without_a_brand_values_are_quillmeres_and_the_option_gives_the_scheme(self):
+        def run(scheme):
+            return subprocess.run([sys.executable, GENERATOR, "--out", self.out, "--source-dir",
+                                   SOURCE_DIR, "--icon-dir", "/icons", "--deep-link-scheme",
+                                   scheme], capture_output=True, text=True)
+        refused = run("http")
+        self.assertEqual(refused.returncode, 1)
+        self.assertTrue(refused.stderr.startswith('QM_DEEP_LINK_SCHEME: "deepLinkScheme" "http"'))
+        self.assertEqual(run("lark").returncode, 0)
+        product = self.read("include/config/product.h")
+        for value in ('kName = "quillmere"', 'kVersion = "0.1.0"',
+                      'kIdentifier = "com.quillmere.app"'):
+            self.assertIn(value, product)
+        self.assertNotIn("QM_ORIGINAL_FILENAME", self.read("include/version_strings.h"))
+        self.assertIn("MimeType=x-scheme-handler/lark;\n", self.read("deb/app.desktop"))
+        self.assertIn('!define DEEP_LINK_SCHEME "lark"', self.read("nsis/brand.nsh"))
+
     def test_slug_is_the_ascii_lower_case_name(self):
         for name, slug in (("Ledger Lärk", "ledger-lark"), ("  ÉCU & Co. 2 ", "ecu-co-2"),
                            ("quillmere", "quillmere"), ("Straße Ærø", "strasse-aero")):

@@ -210,6 +210,12 @@ def _deep_link_scheme(data):
     return value
 
 
+def checked_deep_link_scheme(value):
+    """`value` when it is a scheme a program may take (the build's QM_DEEP_LINK_SCHEME without a
+    brand file); raises BrandError otherwise."""
+    return _deep_link_scheme({"deepLinkScheme": value})
+
+
 def read_brand(path, allow_loopback_http=False):
     """The Brand that the file at `path` describes; raises BrandError naming what is wrong."""
     try:

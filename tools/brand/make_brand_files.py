@@ -27,7 +27,7 @@ import textwrap
 from urllib.parse import urlsplit
 from xml.sax.saxutils import escape as xml_escape
 
-from brand_file import DEFAULT, BrandError, read_brand, _deep_link_scheme
+from brand_file import DEFAULT, BrandError, checked_deep_link_scheme, read_brand
 
 # What quillmere's own package says where a brand would give its description or publisher.
 DEFAULT_MAINTAINER = "quillmere maintainers <maintainers@quillmere.example>"
@@ -224,8 +224,7 @@ def main():
             scheme = brand.deep_link_scheme
         else:
             brand = DEFAULT
-            scheme = args.deep_link_scheme and _deep_link_scheme(
-                {"deepLinkScheme": args.deep_link_scheme})
+            scheme = args.deep_link_scheme and checked_deep_link_scheme(args.deep_link_scheme)
     except BrandError as error:
         where = "brand file %s" % args.brand if args.brand else "QM_DEEP_LINK_SCHEME"
         print("%s: %s" % (where, error), file=sys.stderr)
