@@ -2,7 +2,8 @@
 picture, the deep-link scheme "ledgerlark") as scripts/package.sh ships it: the Debian package's
 fields, desktop entry, metainfo, manual page and icons; its program on the X display with the
 brand's title, window icon and data folder; the Windows program's version record and icon, and
-its title and data folder under Wine; the installer installing and uninstalling silently. No user-visible text says quillmere.
+its title and data folder under Wine; the installer installing and uninstalling silently. No
+user-visible text says quillmere.
 
 Environment (set by scripts/test-brand.sh): QM_BRAND_DIST (the folder package.sh filled),
 QM_BRAND_WINDOWS_EXE (the Windows program as built), QM_STAND_IN_LOADER (the Windows tests'
@@ -67,7 +68,8 @@ def png_rgba(path):
         at += 12 + length
     raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
     for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for x in range(stride):
             left = line[x - 4] if x >= 4 else 0
             up, corner = previous[x], previous[x - 4] if x >= 4 else 0
