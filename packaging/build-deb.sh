@@ -1,71 +1,86 @@
 #!/usr/bin/env bash
-# Builds the Debian package of quillmere from the release preset and checks it:
+# Builds the Debian package of the program from the release preset and checks it:
 #
-#   packaging/build-deb.sh        ->  build/deb/quillmere_<version>_<arch>.deb
+#   packaging/build-deb.sh [BRAND_FILE]   ->  build/deb/<slug>_<version>_<arch>.deb
 #
-# The package holds /usr/bin/quillmere (stripped, package-kind marker "DEB"), its desktop entry,
-# hicolor icons at 32, 128 and 256 pixels, AppStream metainfo, a manual page, the copyright file
-# and a changelog; its dependencies come from dpkg-shlibdeps. Fails when lintian reports an
-# error or warning, or when the metainfo or the desktop entry do not validate.
+# Without a brand file the package is quillmere's own. The package holds /usr/bin/<slug>
+# (stripped, package-kind marker "DEB"), its desktop entry, hicolor icons at 32, 128 and 256
+# pixels, AppStream metainfo, a manual page, the copyright file and a changelog; its
+# dependencies come from dpkg-shlibdeps; the brand's texts come from the files that configuring
+# the build wrote (tools/brand/make_brand_files.py). Fails when lintian reports an error or
+# warning, or when the metainfo or the desktop entry do not validate.
 #
-#   QM_DEB_JOBS   build parallelism (default: number of cores)
+#   QM_DEB_JOBS       build parallelism (default: number of cores)
+#   QM_DEB_BUILD_DIR  the build folder (default build/release)
+#   QM_DEB_OUT_DIR    where the package goes (default build/deb)
 # Needs the packages of scripts/deps/deb-package.list (scripts/install-deps.sh deb-package).
 set -euo pipefail
+brand_file=""
+[ "$#" -eq 0 ] || brand_file="$(realpath "$1")"
 cd "$(dirname "$0")/.."
 umask 022
 
 jobs="${QM_DEB_JOBS:-$(nproc)}"
-release=build/release
-out=build/deb
+release="${QM_DEB_BUILD_DIR:-build/release}"
+out="${QM_DEB_OUT_DIR:-build/deb}"
 here=packaging/deb
-identifier=com.quillmere.app
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target quillmere stamp-package-kind
+cmake --preset release -B "$release" -DQM_BRAND_FILE="$brand_file" >/dev/null
+cmake --build "$release" -j "$jobs" --target quillmere stamp-package-kind quillmere_icon_files
 
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$release/CMakeCache.txt")"
+# QM_PRODUCT_NAME, QM_SLUG, QM_IDENTIFIER, QM_VERSION, QM_ICON_DIR
+# shellcheck source=/dev/null
+source "$release/brand/brand.env"
+brand="$release/brand/deb"
+slug="$QM_SLUG"
+identifier="$QM_IDENTIFIER"
+version="$QM_VERSION"
 arch="$(dpkg --print-architecture)"
 # Dates come from the last commit, so the same sources give the same package.
 epoch="$(git log -1 --format=%ct 2>/dev/null || date +%s)"
 export SOURCE_DATE_EPOCH="$epoch"
 release_date="$(date -u -d "@$epoch" +%Y-%m-%d)"
 changelog_date="$(date -u -R -d "@$epoch")"
+year="$(date -u -d "@$epoch" +%Y)"
 
+mkdir -p "$out"
 root="$out/root"
 rm -rf "$root"
 mkdir -p "$root/DEBIAN" "$root/usr/bin" "$root/usr/share/applications" \
-  "$root/usr/share/metainfo" "$root/usr/share/man/man1" "$root/usr/share/doc/quillmere"
+  "$root/usr/share/metainfo" "$root/usr/share/man/man1" "$root/usr/share/doc/$slug"
 
 # The build output stays as it is: the package gets a stamped copy.
-program="$root/usr/bin/quillmere"
-install -m 0755 "$release/src/quillmere" "$program"
+program="$root/usr/bin/$slug"
+install -m 0755 "$release/src/$slug" "$program"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$program"
 "$release/host-tools/stamp-package-kind" "$program" DEB
 
-fill() {  # fill <template> <output>: replaces the @NAME@ fields of a template
-  sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$arch/g" \
-    -e "s/@RELEASE_DATE@/$release_date/g" -e "s/@CHANGELOG_DATE@/$changelog_date/g" "$1" >"$2"
+fill() {  # fill <template> <output>: replaces the fields that are known only now
+  sed -e "s/@ARCH@/$arch/g" -e "s/@RELEASE_DATE@/$release_date/g" -e "s/@YEAR@/$year/g" \
+    -e "s/@CHANGELOG_DATE@/$changelog_date/g" "$1" >"$2"
 }
 
-fill "$here/$identifier.desktop" "$root/usr/share/applications/$identifier.desktop"
-fill "$here/$identifier.metainfo.xml" "$root/usr/share/metainfo/$identifier.metainfo.xml"
+fill "$brand/app.desktop" "$root/usr/share/applications/$identifier.desktop"
+fill "$brand/app.metainfo.xml" "$root/usr/share/metainfo/$identifier.metainfo.xml"
 for size in 32 128 256; do
-  source="icons/${size}x${size}.png"
-  [ "$size" = 256 ] && source="icons/128x128@2x.png"
+  source="$QM_ICON_DIR/${size}x${size}.png"
+  [ "$size" = 256 ] && source="$QM_ICON_DIR/128x128@2x.png"
   install -D -m 0644 "$source" "$root/usr/share/icons/hicolor/${size}x${size}/apps/$identifier.png"
 done
-fill "$here/quillmere.1" "$root/usr/share/man/man1/quillmere.1"
-gzip -9n "$root/usr/share/man/man1/quillmere.1"
-install -m 0644 "$here/copyright" "$root/usr/share/doc/quillmere/copyright"
-fill "$here/changelog.in" "$root/usr/share/doc/quillmere/changelog.gz.in"
-gzip -9n <"$root/usr/share/doc/quillmere/changelog.gz.in" >"$root/usr/share/doc/quillmere/changelog.gz"
-rm "$root/usr/share/doc/quillmere/changelog.gz.in"
+fill "$brand/manual-page.1" "$root/usr/share/man/man1/$slug.1"
+gzip -9n "$root/usr/share/man/man1/$slug.1"
+fill "$brand/copyright" "$root/usr/share/doc/$slug/copyright"
+chmod 0644 "$root/usr/share/doc/$slug/copyright"
+fill "$brand/changelog.in" "$root/usr/share/doc/$slug/changelog.gz.in"
+gzip -9n <"$root/usr/share/doc/$slug/changelog.gz.in" >"$root/usr/share/doc/$slug/changelog.gz"
+rm "$root/usr/share/doc/$slug/changelog.gz.in"
 
 # dpkg-shlibdeps reads a source package's control file; give it a minimal one of its own.
 shlibs_dir="$out/shlibs"
 rm -rf "$shlibs_dir"
 mkdir -p "$shlibs_dir/debian"
-printf 'Source: quillmere\n\nPackage: quillmere\nArchitecture: any\n' >"$shlibs_dir/debian/control"
+printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$slug" "$slug" \
+  >"$shlibs_dir/debian/control"
 program_path="$(realpath "$program")"
 depends="$(cd "$shlibs_dir" && dpkg-shlibdeps -O "$program_path" 2>/dev/null |
   sed -n 's/^shlibs:Depends=//p')"
@@ -73,13 +88,13 @@ rm -rf "$shlibs_dir"
 [ -n "$depends" ] || { echo "build-deb.sh: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 
 installed_size="$(du -sk --exclude=DEBIAN "$root" | cut -f1)"
-sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$arch/g" -e "s/@DEPENDS@/$depends/" \
-  -e "s/@INSTALLED_SIZE@/$installed_size/" "$here/control.in" >"$root/DEBIAN/control"
+sed -e "s/@ARCH@/$arch/g" -e "s/@DEPENDS@/$depends/" \
+  -e "s/@INSTALLED_SIZE@/$installed_size/" "$brand/control.in" >"$root/DEBIAN/control"
 (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$root/DEBIAN/md5sums"
 find "$root" -exec touch --no-dereference --date="@$epoch" {} +
 
-package="$out/quillmere_${version}_${arch}.deb"
-rm -f "$out"/quillmere_*.deb
+package="$out/${slug}_${version}_${arch}.deb"
+rm -f "$out/${slug}"_*.deb
 dpkg-deb --root-owner-group -Zxz --build "$root" "$package" >/dev/null
 rm -rf "$root"
 

@@ -30,6 +30,10 @@ ctest --preset ci --repeat until-pass:2 || status=1
 ./scripts/build-windows.sh windows
 ctest --preset windows --repeat until-pass:2 || status=1
 
+# The test brand shipped through scripts/package.sh (one extra release build per platform) and
+# both of its packages checked, on the same display; broken brand files refused.
+./scripts/test-brand.sh || status=1
+
 # The portable core again under AddressSanitizer + UndefinedBehaviorSanitizer.
 cmake --preset asan
 cmake --build --preset asan

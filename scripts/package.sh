@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Ships the program: the Linux program in its Debian package and the Windows program in its
+# installer, both carrying the brand of BRAND_FILE (without one, quillmere's own).
+#
+#   ./scripts/package.sh [BRAND_FILE]
+#
+# Installs the Debian packages it needs, builds the shipped Linux program (preset "release")
+# and its package (packaging/build-deb.sh), then the shipped Windows program (preset
+# "windows-release", cross-built with mingw-w64) and its NSIS installer, and leaves exactly
+#   dist/<slug>_<version>_amd64.deb  and  dist/<slug>-<version>-setup.exe
+# printing their paths and sizes. The brand file is checked when the Linux build is configured,
+# before anything is built; a broken rule stops the script with a message naming the field and
+# the rule, and dist/ stays empty. Builds go to build/package-linux and build/package-windows,
+# reused by the next run (beside build/release and build/windows-release, so the compiler cache
+# serves both).
+#
+#   QM_DIST_DIR  where the two files go (default dist)
+#   QM_JOBS      build parallelism (default: number of cores)
+set -euo pipefail
+brand_file=""
+if [ "$#" -gt 0 ]; then
+  [ -f "$1" ] || { echo "package.sh: no brand file $1" >&2; exit 1; }
+  brand_file="$(realpath "$1")"
+fi
+cd "$(dirname "$0")/.."
+dist="${QM_DIST_DIR:-dist}"
+jobs="${QM_JOBS:-$(nproc)}"
+linux_build=build/package-linux
+windows_build=build/package-windows
+
+# Only this run's two files are left in dist/, and only once both are made.
+mkdir -p "$dist"
+find "$dist" -mindepth 1 -delete
+
+./scripts/install-deps.sh build deb-package icons windows
+
+QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package-deb \
+  ./packaging/build-deb.sh ${brand_file:+"$brand_file"}
+# shellcheck source=/dev/null
+source "$linux_build/brand/brand.env"
+deb="build/package-deb/${QM_SLUG}_${QM_VERSION}_$(dpkg --print-architecture).deb"
+
+# The Windows build runs the generators built natively (preset host-tools) and decodes with
+# Brotli built from Debian's source package.
+cmake --preset host-tools >/dev/null
+cmake --build --preset host-tools -j "$jobs"
+./scripts/windows/debian-source.sh brotli build/debian-sources/brotli
+cmake --preset windows-release -B "$windows_build" -DQM_BRAND_FILE="$brand_file" >/dev/null
+cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
+installer="$windows_build/packaging/windows/${QM_SLUG}-${QM_VERSION}-setup.exe"
+
+cp "$deb" "$installer" "$dist/"
+for file in "$dist/$(basename "$deb")" "$dist/$(basename "$installer")"; do
+  echo "$file $(stat -c %s "$file") bytes"
+done

@@ -1,0 +1,348 @@
+"""The test brand (tests/brand/fixture: "Ledger Lärk", org.ledgerlark.desk, 2.3.1, its own
+picture, the deep-link scheme "ledgerlark") as scripts/package.sh ships it: the Debian package's
+fields, desktop entry, metainfo, manual page and icons; its program on the X display with the
+brand's title, window icon and data folder; the Windows program's version record and icon, and
+its title and data folder under Wine; the installer installing and uninstalling silently. No
+user-visible text says quillmere.
+
+Environment (set by scripts/test-brand.sh): QM_BRAND_DIST (the folder package.sh filled),
+QM_BRAND_WINDOWS_EXE (the Windows program as built), QM_STAND_IN_LOADER (the Windows tests'
+stand-in engine), QM_WINE_PREFIX, DISPLAY. Tests that need
+what is missing skip. Run with Debian's python3, which has pefile.
+"""
+import configparser
+import glob
+import gzip
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import xml.etree.ElementTree as ElementTree
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "windows"))
+
+import harness  # noqa: E402
+import wine  # noqa: E402
+import x11  # noqa: E402
+from test_installer import wait_until_gone  # noqa: E402
+
+NAME = "Ledger Lärk"
+SLUG = "ledger-lark"
+IDENTIFIER = "org.ledgerlark.desk"
+VERSION = "2.3.1"
+PUBLISHER = "Ledger Lark Ltd"
+SCHEME = "ledgerlark"
+RED, BLUE, CLEAR = (255, 0, 0, 255), (0, 0, 255, 255), None
+# Points of the 128 by 128 icon and the colour the test picture has there (CLEAR: alpha 0).
+ICON_POINTS = {(32, 64): RED, (96, 96): BLUE, (96, 32): CLEAR}
+
+
+def dist_file(pattern):
+    found = glob.glob(os.path.join(os.environ.get("QM_BRAND_DIST", ""), pattern))
+    if len(found) != 1:
+        raise unittest.SkipTest("no %s in QM_BRAND_DIST (scripts/test-brand.sh)" % pattern)
+    return found[0]
+
+
+def png_rgba(path):
+    """(width, height, pixels) of an 8-bit RGBA PNG, pixels as RGBA rows, top row first."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert (depth, colour, interlace) == (8, 6, 0), "not 8-bit RGBA: %s" % path
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            left = line[x - 4] if x >= 4 else 0
+            up, corner = previous[x], previous[x - 4] if x >= 4 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc
+                                      else corner)) & 0xFF
+        rows.append(bytes(line))
+        previous = line
+    return width, height, b"".join(rows)
+
+
+class IconChecks:
+    def assert_picture(self, rgba_at, scale=1.0):
+        """`rgba_at(x, y)` gives the (r, g, b, a) of the 128-pixel picture (scaled by `scale`)."""
+        for (x, y), colour in ICON_POINTS.items():
+            pixel = tuple(rgba_at(int(x * scale), int(y * scale)))
+            if colour is CLEAR:
+                self.assertEqual(pixel[3], 0, (x, y))
+            else:
+                self.assertEqual(pixel, colour, (x, y))
+
+
+class BrandedDebianPackage(unittest.TestCase, IconChecks):
+    @classmethod
+    def setUpClass(cls):
+        cls.package = dist_file("*.deb")
+        cls.root = tempfile.mkdtemp(prefix="qm-brand-deb-")
+        subprocess.run(["dpkg-deb", "-x", cls.package, cls.root], check=True)
+        cls.program = os.path.join(cls.root, "usr/bin", SLUG)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.root, ignore_errors=True)
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def text(self, relative):
+        opener = gzip.open if relative.endswith(".gz") else open
+        with opener(self.path(relative), "rt", encoding="utf-8") as f:
+            return f.read()
+
+    def field(self, name):
+        return subprocess.run(["dpkg-deb", "-f", self.package, name], check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def test_package_is_named_and_described_by_the_brand(self):
+        self.assertEqual(os.path.basename(self.package), "%s_%s_amd64.deb" % (SLUG, VERSION))
+        self.assertEqual(self.field("Package"), SLUG)
+        self.assertEqual(self.field("Version"), VERSION)
+        self.assertEqual(self.field("Maintainer"), PUBLISHER + " <maintainers@ledgerlark.example>")
+        self.assertEqual(self.field("Homepage"), "https://ledgerlark.example")
+        description = self.field("Description")
+        self.assertTrue(description.startswith("Books for small shops\n " + NAME), description)
+        self.assertNotIn("quillmere", subprocess.run(
+            ["dpkg-deb", "-I", self.package, "control"], check=True, capture_output=True,
+            text=True).stdout.lower())
+
+    def test_files_carry_the_brand_and_never_say_quillmere(self):
+        files = sorted(os.path.relpath(os.path.join(folder, name), self.root)
+                       for folder, _, names in os.walk(self.root) for name in names)
+        self.assertEqual(files, sorted([
+            "usr/bin/" + SLUG,
+            "usr/share/applications/%s.desktop" % IDENTIFIER,
+            "usr/share/metainfo/%s.metainfo.xml" % IDENTIFIER,
+            "usr/share/icons/hicolor/32x32/apps/%s.png" % IDENTIFIER,
+            "usr/share/icons/hicolor/128x128/apps/%s.png" % IDENTIFIER,
+            "usr/share/icons/hicolor/256x256/apps/%s.png" % IDENTIFIER,
+            "usr/share/man/man1/%s.1.gz" % SLUG,
+            "usr/share/doc/%s/copyright" % SLUG,
+            "usr/share/doc/%s/changelog.gz" % SLUG,
+        ]))
+        for relative in files:
+            if not relative.endswith((".png", SLUG)):
+                self.assertNotIn("quillmere", self.text(relative).lower(), relative)
+        manual = self.text("usr/share/man/man1/%s.1.gz" % SLUG)
+        self.assertIn('"%s %s"' % (NAME, VERSION), manual)
+        self.assertIn("~/.local/share/" + IDENTIFIER, manual)
+
+    def test_desktop_entry_opens_the_program_and_its_scheme(self):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(self.path("usr/share/applications/%s.desktop" % IDENTIFIER), encoding="utf-8")
+        entry = parser["Desktop Entry"]
+        self.assertEqual(entry["Name"], NAME)
+        self.assertEqual(entry["Comment"], "Books for small shops")
+        self.assertEqual(entry["Exec"], SLUG + " %u")
+        self.assertEqual(entry["Icon"], IDENTIFIER)
+        self.assertEqual(entry["MimeType"], "x-scheme-handler/%s;" % SCHEME)
+        self.assertEqual(entry["StartupWMClass"], "Ledger-lark")
+
+    def test_metainfo_names_the_brand(self):
+        root = ElementTree.parse(self.path("usr/share/metainfo/%s.metainfo.xml" %
+                                           IDENTIFIER)).getroot()
+        self.assertEqual(root.findtext("id"), IDENTIFIER)
+        self.assertEqual(root.findtext("name"), NAME)
+        self.assertEqual(root.findtext("summary"), "Books for small shops")
+        self.assertEqual(root.findtext("developer_name"), PUBLISHER)
+        self.assertEqual(root.findtext("url"), "https://ledgerlark.example")
+        self.assertEqual(root.findtext("launchable"), IDENTIFIER + ".desktop")
+        self.assertEqual(root.findtext("provides/binary"), SLUG)
+        self.assertEqual(root.find("releases/release").get("version"), VERSION)
+
+    def test_hicolor_icons_are_the_brands_picture(self):
+        for size in (32, 128, 256):
+            width, height, pixels = png_rgba(self.path(
+                "usr/share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, IDENTIFIER)))
+            self.assertEqual((width, height), (size, size))
+            self.assert_picture(lambda x, y: pixels[(y * size + x) * 4:(y * size + x) * 4 + 4],
+                                size / 128)
+
+    def test_program_shows_the_brands_title_and_icon_and_makes_its_data_folder(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("no DISPLAY")
+        sandbox = harness.Sandbox()
+        self.addCleanup(sandbox.close)
+        program = harness.Program(sandbox, binary=self.program).start()
+        self.addCleanup(program.stop)
+        window = program.window()
+        self.assertEqual(x11.title(window), NAME)
+        self.assertIn('"%s", "Ledger-lark"' % SLUG, subprocess.run(
+            ["xprop", "-id", str(window), "WM_CLASS"], check=True, capture_output=True,
+            text=True).stdout)
+        out = subprocess.run(["xprop", "-id", str(window), "-notype", "32c", "_NET_WM_ICON"],
+                             check=True, capture_output=True, text=True).stdout
+        numbers = [int(n) for n in out.split("=", 1)[1].replace(",", " ").split()]
+        self.assertEqual(numbers[:2], [128, 128])
+
+        def argb_at(x, y):
+            value = numbers[2 + y * 128 + x]
+            return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF, value >> 24)
+        self.assert_picture(argb_at)
+        self.assertTrue(os.path.isdir(os.path.join(sandbox.data_home, IDENTIFIER)))
+        self.assertFalse(os.path.exists(os.path.join(sandbox.data_home, "com.quillmere.app")))
+        self.assertEqual(program.close_window(), 0, program.stderr())
+
+
+class BrandedWindowsProgram(unittest.TestCase, IconChecks):
+    def test_version_record_and_icon_carry_the_brand(self):
+        import pefile
+        path = os.environ.get("QM_BRAND_WINDOWS_EXE", "")
+        if not os.path.isfile(path):
+            self.skipTest("no QM_BRAND_WINDOWS_EXE")
+        self.assertEqual(os.path.basename(path), SLUG + ".exe")
+        pe = pefile.PE(path)
+        fixed = pe.VS_FIXEDFILEINFO[0]
+        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (0x00020003, 0x00010000))
+        tables = [table for info in pe.FileInfo[0] if info.Key == b"StringFileInfo"
+                  for table in info.StringTable]
+        self.assertEqual({k.decode(): v.decode() for k, v in tables[0].entries.items()}, {
+            "FileVersion": VERSION, "ProductVersion": VERSION, "ProductName": NAME,
+            "FileDescription": NAME, "CompanyName": PUBLISHER,
+            "OriginalFilename": SLUG + ".exe"})
+        icon = None
+        for type_entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+            if type_entry.id == pefile.RESOURCE_TYPE["RT_ICON"]:
+                data = type_entry.directory.entries[0].directory.entries[0].data.struct
+                icon = pe.get_data(data.OffsetToData, data.Size)
+        pixels = icon[40:40 + 65536]  # BGRA, bottom row first
+
+        def rgba_at(x, y):
+            at = ((127 - y) * 128 + x) * 4
+            return (pixels[at + 2], pixels[at + 1], pixels[at], pixels[at + 3])
+        self.assert_picture(rgba_at)
+
+
+def unquote(quoted):
+    """The text of a quoted .reg file string."""
+    return quoted[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+
+
+class BrandedWindowsProgramUnderWine(unittest.TestCase):
+    def test_window_shows_the_brands_title_and_the_data_folder_is_the_identifiers(self):
+        exe, loader = (os.environ.get(name, "") for name in ("QM_BRAND_WINDOWS_EXE",
+                                                              "QM_STAND_IN_LOADER"))
+        if not (os.path.isfile(exe) and os.path.isfile(loader) and
+                os.environ.get("QM_WINE_PREFIX")):
+            self.skipTest("no QM_BRAND_WINDOWS_EXE, QM_STAND_IN_LOADER or QM_WINE_PREFIX")
+        wine.require_display()
+        folder = tempfile.mkdtemp(prefix="qm-brand-exe-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        shutil.copyfile(exe, os.path.join(folder, SLUG + ".exe"))
+        # The tests' stand-in engine: it plays the engine's part and closes the window.
+        shutil.copyfile(loader, os.path.join(folder, "WebView2Loader.dll"))
+        data_folder = os.path.join(wine.local_app_data(), IDENTIFIER)
+        shutil.rmtree(data_folder, ignore_errors=True)
+        program = wine.Program(os.path.join(folder, SLUG + ".exe"),
+                               {"QM_STAND_IN_CLOSE_AFTER_MS": "3000"})
+        self.addCleanup(program.stop)
+        titles, deadline = set(), time.monotonic() + 60
+        while program.process.poll() is None and NAME not in titles and \
+                time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Ledger"],
+                                   capture_output=True, text=True).stdout.split()
+            titles.update(x11.title(int(window)) for window in found)
+            time.sleep(0.1)
+        self.assertIn(NAME, titles)
+        self.assertEqual(program.wait(), 0, program.stderr())
+        self.assertTrue(os.path.isdir(data_folder), data_folder)
+
+
+class BrandedInstaller(unittest.TestCase):
+    UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\%s" % SLUG
+    SCHEME_KEY = r"HKCU\Software\Classes\%s" % SCHEME
+
+    def exported(self, key):
+        """The values under `key` and its subkeys as {(subkey, name): text}, read from the
+        UTF-16 file `reg export` writes (reg's console output is in Wine's code page); None
+        when the key does not exist. The default value's name is "@"."""
+        target = tempfile.mkdtemp(prefix="qm-brand-reg-")
+        self.addCleanup(shutil.rmtree, target, ignore_errors=True)
+        path = os.path.join(target, "export.reg")
+        status, _, _ = wine.run("reg", ["export", key, "Z:" + path.replace("/", "\\"), "/y"])
+        if status != 0:
+            return None
+        with open(path, encoding="utf-16") as f:
+            text = f.read()
+        values, section = {}, None
+        for line in text.splitlines():
+            if line.startswith("[") and line.endswith("]"):
+                section = line[1:-1]
+            elif "=" in line and section:
+                name, value = line.split("=", 1)
+                values[(section, name if name == "@" else unquote(name))] = (
+                    unquote(value) if value.startswith('"') else value)
+        return values
+
+    def test_installs_and_uninstalls_silently_under_the_brands_names(self):
+        installer = dist_file("*-setup.exe")
+        self.assertEqual(os.path.basename(installer), "%s-%s-setup.exe" % (SLUG, VERSION))
+        if not os.environ.get("QM_WINE_PREFIX"):
+            self.skipTest("no QM_WINE_PREFIX")
+        wine.require_display()
+        local = wine.local_app_data()
+        install_dir = os.path.join(local, "Programs", NAME)
+        shortcut = os.path.join(os.path.dirname(local), "Roaming", "Microsoft", "Windows",
+                                "Start Menu", "Programs", NAME + ".lnk")
+
+        status, _, err = wine.run(installer, ["/S"], timeout=120)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(sorted(os.listdir(install_dir)), [SLUG + ".exe", "uninstall.exe"])
+        self.assertTrue(os.path.isfile(shortcut), shortcut)
+        program = "C:\\users\\%s\\AppData\\Local\\Programs\\%s\\%s.exe" % (
+            os.path.basename(os.path.dirname(os.path.dirname(local))), NAME, SLUG)
+        entry = self.exported(self.UNINSTALL_KEY)
+        self.assertIsNotNone(entry, "no uninstall entry")
+        key = self.UNINSTALL_KEY.replace("HKCU", "HKEY_CURRENT_USER")
+        for name, value in (("DisplayName", NAME), ("DisplayVersion", VERSION),
+                            ("Publisher", PUBLISHER), ("DisplayIcon", program + ",0")):
+            self.assertEqual(entry.get((key, name)), value, name)
+        self.assertNotIn("quillmere", repr(entry).lower())
+        scheme = self.exported(self.SCHEME_KEY)
+        self.assertIsNotNone(scheme, "no class key of the scheme")
+        key = self.SCHEME_KEY.replace("HKCU", "HKEY_CURRENT_USER")
+        self.assertEqual(scheme[(key, "URL Protocol")], "")
+        self.assertEqual(scheme[(key + "\\shell\\open\\command", "@")], '"%s" "%%1"' % program)
+
+        status, _, err = wine.run(os.path.join(install_dir, "uninstall.exe"), ["/S"], timeout=120)
+        self.assertEqual(status, 0, err)
+        wait_until_gone(install_dir)
+        self.assertFalse(os.path.exists(install_dir))
+        self.assertFalse(os.path.exists(shortcut))
+        self.assertIsNone(self.exported(self.UNINSTALL_KEY))
+        self.assertIsNone(self.exported(self.SCHEME_KEY))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,253 @@
+"""Reads a brand file (JSON) into a Brand record, checking every field against its rule.
+
+A brand names the product a company ships with quillmere: its name, identifier, version,
+publisher, texts, hosted application and icon, and three switches of the desktop behaviour.
+Without a brand file every value is quillmere's own (DEFAULT).
+"""
+import json
+import os
+import re
+import struct
+import unicodedata
+import xml.etree.ElementTree as ElementTree
+from dataclasses import dataclass
+from typing import Optional
+
+
+class BrandError(Exception):
+    """A brand file that cannot be used; the message names the field and its rule."""
+
+
+@dataclass(frozen=True)
+class Brand:
+    product_name: str
+    identifier: str
+    version: str
+    publisher: str
+    description: Optional[str]
+    homepage: Optional[str]
+    hosted_app_url: Optional[str]  # None: the build's HOSTED_APP_URL option holds
+    icon: Optional[str]  # absolute path; None: the committed icon files
+    single_instance: bool
+    remember_window: bool
+    deep_link_scheme: str
+
+    @property
+    def slug(self):
+        return slug_of(self.product_name)
+
+    @property
+    def branded(self):
+        return self is not DEFAULT
+
+
+DEFAULT = Brand(product_name="quillmere", identifier="com.quillmere.app", version="0.1.0",
+                publisher="quillmere", description=None, homepage=None, hosted_app_url=None,
+                icon=None, single_instance=True, remember_window=False, deep_link_scheme="")
+
+REQUIRED = ("productName", "identifier", "version", "publisher", "hostedAppUrl", "icon")
+OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme")
+
+# Characters that Windows or Linux refuses in a file name.
+NOT_IN_FILE_NAMES = set('<>:"/\\|?*')
+# Schemes the system or the web engine already handle; a brand cannot take them over. "nib" is
+# the scheme of the program's own embedded pages.
+SYSTEM_SCHEMES = {
+    "about", "blob", "data", "file", "ftp", "ftps", "http", "https", "javascript", "mailto",
+    "nib", "sftp", "sms", "ssh", "tel", "urn", "view-source", "ws", "wss",
+}
+LABEL = r"[A-Za-z][A-Za-z0-9-]*"
+HOST = r"[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*"
+PORT = r"(:[0-9]+)?"
+VERSION_PART = r"(0|[1-9][0-9]{0,4})"
+MIN_PNG_SIZE = 256
+
+
+# Latin letters that do not decompose into a letter and an accent, spelled in ASCII.
+LATIN_SPELLINGS = str.maketrans({"ß": "ss", "æ": "ae", "Æ": "AE", "ø": "o", "Ø": "O", "œ": "oe",
+                                 "Œ": "OE", "ł": "l", "Ł": "L", "đ": "d", "Đ": "D", "þ": "th",
+                                 "Þ": "TH", "ð": "d", "Ð": "D", "ı": "i"})
+
+
+def slug_of(name):
+    """The ASCII name derived from a product name: accents dropped, lower case, every run of
+    other characters one hyphen ("Ledger Lärk" -> "ledger-lark")."""
+    spelled = unicodedata.normalize("NFKD", name.translate(LATIN_SPELLINGS))
+    ascii_text = spelled.encode("ascii", "ignore").decode()
+    return re.sub(r"[^a-z0-9]+", "-", ascii_text.lower()).strip("-")
+
+
+def _fail(field, value, rule):
+    shown = "" if value is None else " %s" % json.dumps(value, ensure_ascii=False)
+    raise BrandError('"%s"%s: %s' % (field, shown, rule))
+
+
+def _text(data, field, rule_of_type="must be a text (a JSON string)"):
+    value = data[field]
+    if not isinstance(value, str):
+        _fail(field, value, rule_of_type)
+    return value
+
+
+def _plain_text(data, field, longest):
+    value = _text(data, field)
+    if not 1 <= len(value) <= longest or not value.isprintable() or set('"\\') & set(value) \
+            or value != value.strip():
+        _fail(field, value, "must be 1 to %d printable characters, with no line break, control "
+              "character, double quote or backslash, and no space at either end" % longest)
+    return value
+
+
+def _product_name(data):
+    name = _text(data, "productName")
+    rule = ("must be 1 to 64 printable characters, without control characters, any of "
+            '< > : " / \\ | ? *, or a space or dot at its end or a space at its start')
+    if not 1 <= len(name) <= 64 or not name.isprintable() or NOT_IN_FILE_NAMES & set(name) \
+            or name != name.strip() or name.endswith("."):
+        _fail("productName", name, rule)
+    if len(slug_of(name)) < 2:
+        _fail("productName", name, "must hold at least two Latin letters or digits, from which "
+              "the package and program name are made")
+    return name
+
+
+def _identifier(data):
+    value = _text(data, "identifier")
+    if len(value) > 255 or not re.fullmatch(r"%s(\.%s)+" % (LABEL, LABEL), value):
+        _fail("identifier", value, "must be a reverse-domain name of at least two labels joined "
+              "by dots, each of letters, digits and hyphens and starting with a letter "
+              "(for example org.example.app)")
+    return value
+
+
+def _version(data):
+    value = _text(data, "version")
+    parts = re.fullmatch(r"%s\.%s\.%s" % ((VERSION_PART,) * 3), value)
+    if not parts or any(int(part) > 65535 for part in parts.groups()):
+        _fail("version", value, "must be major.minor.patch, each a whole number from 0 to 65535 "
+              "without leading zeros")
+    return value
+
+
+def _homepage(data):
+    value = _text(data, "homepage")
+    if not re.fullmatch(r"https?://%s%s(/[^\s\"'<>\\`{}|^]*)?" % (HOST, PORT), value):
+        _fail("homepage", value, "must be an http:// or https:// address with no space, quote, "
+              "backslash or angle bracket")
+    return value
+
+
+def _hosted_app_url(data, allow_loopback_http):
+    value = _text(data, "hostedAppUrl")
+    if re.fullmatch("https://%s%s" % (HOST, PORT), value):
+        return value
+    if re.fullmatch(r"http://(localhost|127\.[0-9]+\.[0-9]+\.[0-9]+|\[::1\])%s" % PORT, value):
+        if allow_loopback_http:
+            return value
+        _fail("hostedAppUrl", value, "plain http:// is allowed only in development and test "
+              "builds (QM_ALLOW_LOOPBACK_HTTP=ON)")
+    _fail("hostedAppUrl", value, "must be https:// followed by a host and an optional port, "
+          "with no path, query, fragment, trailing slash, quote, backslash or line break")
+
+
+def _png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", header[16:24])
+
+
+def _is_svg(path):
+    try:
+        root = ElementTree.parse(path).getroot()
+    except (ElementTree.ParseError, UnicodeDecodeError):
+        return False
+    return root.tag in ("svg", "{http://www.w3.org/2000/svg}svg")
+
+
+def _icon(data, brand_dir):
+    value = _text(data, "icon")
+    rule = ("must be the path, relative to the brand file, of an SVG picture or of a square PNG "
+            "of at least %d by %d pixels" % (MIN_PNG_SIZE, MIN_PNG_SIZE))
+    if not value or os.path.isabs(value):
+        _fail("icon", value, rule)
+    path = os.path.normpath(os.path.join(brand_dir, value))
+    if not os.path.isfile(path):
+        _fail("icon", value, rule + "; there is no file " + path)
+    extension = os.path.splitext(path)[1].lower()
+    if extension == ".svg":
+        if not _is_svg(path):
+            _fail("icon", value, rule + "; it is not a readable SVG picture")
+    elif extension == ".png":
+        size = _png_size(path)
+        if size is None:
+            _fail("icon", value, rule + "; it is not a PNG file")
+        if size[0] != size[1] or size[0] < MIN_PNG_SIZE:
+            _fail("icon", value, rule + "; it is %d by %d pixels" % size)
+    else:
+        _fail("icon", value, rule)
+    return path
+
+
+def _switch(data, field, default):
+    if field not in data:
+        return default
+    value = data[field]
+    if not isinstance(value, bool):
+        _fail(field, value, "must be true or false")
+    return value
+
+
+def _deep_link_scheme(data):
+    if "deepLinkScheme" not in data:
+        return ""
+    value = _text(data, "deepLinkScheme")
+    if not re.fullmatch(r"[a-z][a-z0-9+.-]{0,63}", value) or value in SYSTEM_SCHEMES:
+        _fail("deepLinkScheme", value, "must be a URI scheme of up to 64 characters: a lower-case "
+              "letter, then lower-case letters, digits, '+', '-' or '.', and none that the system "
+              "already handles (%s)" % ", ".join(sorted(SYSTEM_SCHEMES)))
+    return value
+
+
+def checked_deep_link_scheme(value):
+    """`value` when it is a scheme a program may take (the build's QM_DEEP_LINK_SCHEME without a
+    brand file); raises BrandError otherwise."""
+    return _deep_link_scheme({"deepLinkScheme": value})
+
+
+def read_brand(path, allow_loopback_http=False):
+    """The Brand that the file at `path` describes; raises BrandError naming what is wrong."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except OSError as error:
+        raise BrandError("cannot read it: %s" % error.strerror)
+    except UnicodeDecodeError:
+        raise BrandError("it is not UTF-8 text")
+    except json.JSONDecodeError as error:
+        raise BrandError("it is not JSON: %s (line %d, column %d)" % (error.msg, error.lineno,
+                                                                       error.colno))
+    if not isinstance(data, dict):
+        raise BrandError("it must hold one JSON object of fields")
+    unknown = sorted(set(data) - set(REQUIRED) - set(OPTIONAL))
+    if unknown:
+        _fail(unknown[0], None, "is not a field of a brand file; the fields are %s" %
+              ", ".join(REQUIRED + OPTIONAL))
+    for field in REQUIRED:
+        if field not in data:
+            _fail(field, None, "is missing; a brand file needs %s" % ", ".join(REQUIRED))
+    brand_dir = os.path.dirname(os.path.abspath(path))
+    return Brand(
+        product_name=_product_name(data),
+        identifier=_identifier(data),
+        version=_version(data),
+        publisher=_plain_text(data, "publisher", 100),
+        description=_plain_text(data, "description", 80) if "description" in data else None,
+        homepage=_homepage(data) if "homepage" in data else None,
+        hosted_app_url=_hosted_app_url(data, allow_loopback_http),
+        icon=_icon(data, brand_dir),
+        single_instance=_switch(data, "singleInstance", DEFAULT.single_instance),
+        remember_window=_switch(data, "rememberWindow", DEFAULT.remember_window),
+        deep_link_scheme=_deep_link_scheme(data),
+    )
