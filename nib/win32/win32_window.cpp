@@ -9,6 +9,7 @@
 #include "nib/win32/system_theme.h"
 #include "nib/win32/utf16.h"
 #include "nib/win32/window_icon.h"
+#include "nib/win32/window_menus.h"
 
 namespace nib::win32 {
 namespace {
@@ -148,6 +149,7 @@ std::variant<std::unique_ptr<Win32Window>, std::string> Win32Window::create(
 }
 
 Win32Window::~Win32Window() {
+  menus_.reset();  // takes the bar off while the window and its web view still exist
   webview_.reset();
   if (window_ != nullptr && !destroyed_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -181,6 +183,9 @@ LRESULT CALLBACK Win32Window::window_procedure(HWND window, UINT message, WPARAM
 }
 
 LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (menus_ && menus_->handle(message, wparam, lparam)) {
+    return 0;
+  }
   switch (message) {
     case WM_ERASEBKGND:
       paint_background(reinterpret_cast<HDC>(wparam));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "nib/shell/platform.h"
 #include "nib/shell/platform_window.h"
@@ -42,6 +43,9 @@ class Webview2Webview final : public PlatformWebview {
 
   // Fits the web view to its window's client area again.
   void fit_to_window();
+  // Runs an editing command of the engine ("copy", "cut", "paste", "selectAll", "undo",
+  // "redo") on what has focus in the page, as its keyboard shortcut would.
+  void run_editing_command(std::string_view command);
 
   struct State;
 

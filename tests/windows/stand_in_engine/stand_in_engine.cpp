@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/windows/stand_in_engine/com_base.h"
+#include "tests/windows/stand_in_engine/menu_play.h"
 #include "tests/windows/stand_in_engine/recorder.h"
 
 namespace stand_in {
@@ -300,6 +301,13 @@ class Webview final : public Com<WebviewBase> {
     record("reload");
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethod(
+      LPCWSTR method, LPCWSTR parameters,
+      ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override {
+    record("devtools", narrow(method) + " " + narrow(parameters));
+    if (handler != nullptr) handler->Invoke(S_OK, L"{}");
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
     const std::string text = narrow(html);
     record("navigate-to-string", text.substr(0, 200));
@@ -423,6 +431,34 @@ void record_response(const char* what, Response* response) {
                    "\n" + narrow(response->headers().c_str()) + "\n\n" + response->body());
 }
 
+// The page as a scripted play drives it: command calls from the local origin.
+Page page_of(Webview* webview) {
+  Page page;
+  page.window = webview->parent();
+  page.call = [webview](std::string_view command, std::string_view body) {
+    std::wstring address = L"http://nib-ipc.localhost/";
+    for (const char c : command) {
+      address += c == ':'   ? std::wstring(L"%3A")
+                 : c == '|' ? std::wstring(L"%7C")
+                            : std::wstring(1, static_cast<wchar_t>(c));
+    }
+    RequestedArgs* args = nullptr;
+    Response* response =
+        webview->request(address, L"POST", {{L"Origin", kLocalOrigin}}, std::string(body), &args);
+    std::string reply =
+        response == nullptr ? "failed no response"
+        : response->status() == 200
+            ? "ok " + response->body()
+            : "failed " + std::to_string(response->status()) + " " + response->body();
+    if (args != nullptr) args->Release();
+    return reply;
+  };
+  page.later = [](unsigned milliseconds, std::function<void()> work) {
+    later(milliseconds, std::move(work));
+  };
+  return page;
+}
+
 // What the engine does once the program navigates to the start page.
 void play_start_up(Webview* webview, std::wstring start) {
   webview->AddRef();
@@ -431,6 +467,16 @@ void play_start_up(Webview* webview, std::wstring start) {
     record_response("served", webview->request(start, L"GET", {}, {}, &args));
     if (args != nullptr) args->Release();
     webview->complete_navigation();
+    if (menu_play_wanted()) {
+      later(20, [webview] {
+        play_menus(page_of(webview), [webview] {
+          record("close-sent");
+          PostMessageW(webview->parent(), WM_CLOSE, 0, 0);
+          webview->Release();
+        });
+      });
+      return;
+    }
     later(20, [webview] {
       struct Call {
         const char* what;
