@@ -120,12 +120,13 @@ void WindowMenus::show_popup() {
     return;
   }
   const std::unique_ptr<Win32Menu> shown = std::move(next_popup_);
-  // The menu closes when the user clicks elsewhere only if its owner is in front.
+  // The menu closes when the user clicks elsewhere only if its owner is in front. It opens with
+  // its top-left corner at the point (the default alignment).
   SetForegroundWindow(window_);
   tracking_popup_ = true;
-  const auto command = static_cast<WORD>(TrackPopupMenuEx(
-      shown->handle(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
-      next_popup_at_.x, next_popup_at_.y, window_, nullptr));
+  const auto command =
+      static_cast<WORD>(TrackPopupMenuEx(shown->handle(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                         next_popup_at_.x, next_popup_at_.y, window_, nullptr));
   tracking_popup_ = false;
   PostMessageW(window_, WM_NULL, 0, 0);
   if (const MenuChoice* choice = command != 0 ? shown->choice(command) : nullptr) {

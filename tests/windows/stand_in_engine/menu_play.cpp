@@ -82,6 +82,8 @@ void choose_in_popup(const Page& page, int downs) {
   ClientToScreen(page.window, &origin);
   record("popup-at",
          std::to_string(frame.left - origin.x) + "," + std::to_string(frame.top - origin.y));
+  // The message answers the menu's handle.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, kGetMenuOfPopup, 0, 0))) {
     record_menu("popup-item", menu);
   }
@@ -91,7 +93,8 @@ void choose_in_popup(const Page& page, int downs) {
 
 using Step = std::function<void()>;
 
-void run_steps(const Page& page, std::shared_ptr<std::vector<Step>> steps, std::size_t next) {
+void run_steps(const Page& page, const std::shared_ptr<std::vector<Step>>& steps,
+               std::size_t next) {
   if (next >= steps->size()) return;
   page.later(kStepMs, [page, steps, next] {
     (*steps)[next]();
