@@ -1,7 +1,9 @@
 // libFuzzer target: the command channel's handling of one request (address, Origin header,
 // calling web view, payload) with the program's compiled-in grants over fake windows. Every
 // reply must be UTF-8, and a caller that is not the local page in "main" must never be answered
-// with success nor learn anything but the refusal text for a framework command.
+// with success nor learn anything but the refusal text for a framework command. The framework's
+// channel-data call passes without a grant test; it must never succeed here, where no caller owns
+// any queued data.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "fuzz/require.h"
+#include "nib/acl/command_key.h"
 #include "nib/shell/builtin_groups.h"
 #include "nib/shell/command_channel.h"
 #include "nib/shell/groups/host_state.h"
@@ -68,11 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::require(nib::is_valid_utf8(reply.body), "reply is not UTF-8");
   // A framework command ("plugin:" key), a key that is not UTF-8 or an address off the channel
-  // is decided by the grants; only the local page in "main" holds any.
+  // is decided by the grants; only the local page in "main" holds any. The channel-data call is
+  // the one "plugin:" key the grants do not decide: any caller reaches it, and since this host
+  // queues no data, none may be answered with success (a payload error is a fair answer).
   const bool on_channel = address.starts_with(nib::kChannelAddressPrefix);
   const std::string key = nib::percent_decode(
       std::string_view(address).substr(on_channel ? nib::kChannelAddressPrefix.size() : 0));
-  const bool decided = !on_channel || key.starts_with("plugin:") || !nib::is_valid_utf8(key);
+  const bool channel_fetch = on_channel && key == nib::acl::kChannelFetchKey;
+  if (channel_fetch) {
+    fuzz::require(!reply.ok, "the channel-data call answered with success for data nobody owns");
+  }
+  const bool decided = !on_channel ||
+                       (key.starts_with(nib::acl::kPluginKeyPrefix) && !channel_fetch) ||
+                       !nib::is_valid_utf8(key);
   const bool local_main = origin == "nib://localhost" && webview == "main";
   if (decided && !local_main) {
     fuzz::require(!reply.ok, "a refused caller was answered with success");

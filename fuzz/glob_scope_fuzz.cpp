@@ -1,6 +1,7 @@
 // libFuzzer target: the label and URL glob and the scope walk. Input: a pattern, a NUL, a text.
-// With classes off the matcher must agree with a plain recursive reading of the rules ("*" any
-// run of whole characters, "?" one character, anything else itself); with classes on it must
+// With classes off the matcher must agree with a plain recursive reading of the rules (pattern
+// and text read as characters, each a whole UTF-8 sequence or one byte that starts none; "*" any
+// run of characters, "?" one character, any other character itself); with classes on it must
 // simply end. In the scope walk a target that a deny entry matches is never admitted, whatever
 // the allow entries hold.
 #include <cstdint>
@@ -55,7 +56,9 @@ class ReferenceMatch {
     if (pattern_[p] == '?') {
       return (*this)(p + 1, t + character_length(text_.substr(t)));
     }
-    return pattern_[p] == text_[t] && (*this)(p + 1, t + 1);
+    const std::size_t length = character_length(pattern_.substr(p));
+    return character_length(text_.substr(t)) == length &&
+           text_.substr(t, length) == pattern_.substr(p, length) && (*this)(p + length, t + length);
   }
 
   std::string_view pattern_;

@@ -42,10 +42,18 @@ std::optional<std::size_t> match_class(std::string_view pattern, std::size_t ope
   return found != negated ? i + 1 : 0;
 }
 
-// Bytes of the character at text[t]: a whole UTF-8 sequence, or one byte where none starts.
-std::size_t character_length(std::string_view text, std::size_t t) {
-  const std::size_t length = utf8_sequence_length(text, t);
+// Bytes of the character at bytes[i]: a whole UTF-8 sequence, or one byte where none starts.
+std::size_t character_length(std::string_view bytes, std::size_t i) {
+  const std::size_t length = utf8_sequence_length(bytes, i);
   return length == 0 ? 1 : length;
+}
+
+// True when the text's character at text[t] is `character`, a whole character of the pattern.
+// Both sides are read the same way, so a pattern byte that starts no character matches only that
+// lone byte and never the first or last byte of a text character.
+bool same_character(std::string_view character, std::string_view text, std::size_t t) {
+  return text.substr(t, character.size()) == character &&
+         character_length(text, t) == character.size();
 }
 
 }  // namespace
@@ -80,9 +88,10 @@ bool glob_match(std::string_view pattern, std::string_view text, GlobClasses cla
           ++t;
           continue;
         }
-      } else if (c == text[t]) {
-        ++p;
-        ++t;
+      } else if (const std::size_t length = character_length(pattern, p);
+                 same_character(pattern.substr(p, length), text, t)) {
+        p += length;
+        t += length;
         continue;
       }
     }

@@ -1,8 +1,8 @@
 #include "nib/win32/win32_platform.h"
 
 #include <windows.h>
-// objbase.h needs windows.h first.
-#include <objbase.h>
+// ole2.h needs windows.h first.
+#include <ole2.h>
 
 #include <utility>
 
@@ -20,9 +20,10 @@ namespace nib {
 
 std::variant<std::unique_ptr<Platform>, std::string> make_platform() {
   win32::declare_per_monitor_dpi_awareness();
-  // The engine's objects live in a single-threaded apartment on the event-loop thread.
-  if (const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); FAILED(com)) {
-    return "could not initialise COM: " + win32::hresult_text(com);
+  // The engine's objects live in a single-threaded apartment on the event-loop thread, where
+  // OLE also delivers the files dragged onto the windows.
+  if (const HRESULT com = OleInitialize(nullptr); FAILED(com)) {
+    return "could not initialise COM and OLE: " + win32::hresult_text(com);
   }
   return std::unique_ptr<Platform>(
       std::make_unique<win32::Win32Platform>(win32::Webview2Runtime::find()));
@@ -79,6 +80,7 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
     return std::move(*error);
   }
   auto window = std::move(std::get<std::unique_ptr<Win32Window>>(created));
+  Win32Window* shown = window.get();  // holds the web view, so outlives its events
   auto webview = Webview2Webview::start({
       .runtime = &runtime_,
       .user_data_folder = std::get<std::filesystem::path>(folder),
@@ -87,9 +89,9 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
       .background = window->background(),
       .host = host_,
       .first_page_committed = std::move(first_page_committed),
+      .fullscreen_requested = [shown](bool fullscreen) { shown->set_fullscreen(fullscreen); },
   });
-  Webview2Webview* fitted = webview.get();
-  window->attach_webview(std::move(webview), [fitted] { fitted->fit_to_window(); });
+  window->attach_webview(std::move(webview));
   return std::unique_ptr<PlatformWindow>(std::move(window));
 }
 

@@ -1,5 +1,8 @@
 #include "nib/win32/win32_window.h"
 
+// ole2.h (RevokeDragDrop) needs windows.h first.
+#include <ole2.h>
+
 #include <cmath>
 #include <utility>
 
@@ -10,6 +13,7 @@
 #include "nib/win32/utf16.h"
 #include "nib/win32/window_icon.h"
 #include "nib/win32/window_menus.h"
+#include "nib/win32/window_theme.h"
 
 namespace nib::win32 {
 namespace {
@@ -17,13 +21,18 @@ namespace {
 constexpr const wchar_t* kDefaultClassName = L"nib-window";
 
 // Stands in for the web view until the engine has made it.
-class PendingWebview final : public PlatformWebview {
+class PendingWebview final : public HostedWebview {
  public:
   std::optional<std::string> evaluate_script(std::string /*script*/) override {
     return "the web view has not been created yet";
   }
   PhysicalPosition position() const override { return {}; }
   PhysicalSize size() const override { return {}; }
+  void fit_to_window() override {}
+  void window_moved() override {}
+  bool take_focus() override { return false; }
+  void show_background(Color /*color*/) override {}
+  void run_editing_command(std::string_view /*command*/) override {}
 };
 
 int device_pixels(double logical, unsigned dpi) {
@@ -128,6 +137,11 @@ std::variant<std::unique_ptr<Win32Window>, std::string> Win32Window::create(
     SetWindowPos(window->window_, nullptr, 0, 0, placed.right - placed.left,
                  placed.bottom - placed.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  window->last_theme_ = window->theme();
+  apply_title_bar_theme(window->window_, window->last_theme_);
+  if (definition.drag_drop_enabled) {
+    window->take_file_drops();
+  }
   if (!definition.closable) {
     EnableMenuItem(GetSystemMenu(window->window_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
   }
@@ -152,6 +166,9 @@ Win32Window::~Win32Window() {
   menus_.reset();  // takes the bar off while the window and its web view still exist
   webview_.reset();
   if (window_ != nullptr && !destroyed_) {
+    if (file_drops_registered_) {
+      RevokeDragDrop(window_);
+    }
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
@@ -160,10 +177,8 @@ Win32Window::~Win32Window() {
   }
 }
 
-void Win32Window::attach_webview(std::unique_ptr<PlatformWebview> webview,
-                                 std::function<void()> on_resized) {
+void Win32Window::attach_webview(std::unique_ptr<HostedWebview> webview) {
   webview_ = std::move(webview);
-  on_resized_ = std::move(on_resized);
 }
 
 LRESULT CALLBACK Win32Window::window_procedure(HWND window, UINT message, WPARAM wparam,
@@ -203,13 +218,29 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
       // The user switched between light and dark apps.
       if (lparam != 0 &&
           std::wstring_view(reinterpret_cast<const wchar_t*>(lparam)) == L"ImmersiveColorSet") {
-        InvalidateRect(window_, nullptr, TRUE);
+        follow_theme();
       }
       break;
     case WM_SIZE:
-      if (on_resized_) {
-        on_resized_();
+      webview_->fit_to_window();
+      report_resized(wparam);
+      return 0;
+    case WM_MOVING:
+      webview_->window_moved();
+      break;
+    case WM_MOVE:
+      webview_->window_moved();
+      report_moved();
+      return 0;
+    case WM_ACTIVATE:
+      report_activation(wparam);
+      // Handed to the page instead of the system focusing the window itself.
+      if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0 && webview_->take_focus()) {
+        return 0;
       }
+      break;
+    case WM_SETFOCUS:
+      (void)webview_->take_focus();
       return 0;
     case WM_GETMINMAXINFO:
       limit_size(*reinterpret_cast<MINMAXINFO*>(lparam));
@@ -219,15 +250,20 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      report_scale_factor();
       return 0;
     }
     case WM_CLOSE:
       if (!definition_.closable) {
         return 0;
       }
+      host_.window_event(label_, window_events::CloseRequested{});
       break;
     case WM_DESTROY: {
       destroyed_ = true;
+      if (file_drops_registered_) {
+        RevokeDragDrop(window_);
+      }
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
       const std::string label = label_;
       host_.window_destroyed(label);  // may delete this window
@@ -269,18 +305,6 @@ void Win32Window::paint_background(HDC dc) const {
   HBRUSH brush = CreateSolidBrush(colorref(background()));
   FillRect(dc, &client, brush);
   DeleteObject(brush);
-}
-
-void Win32Window::enter_fullscreen() {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &info);
-  SetWindowLongPtrW(window_, GWL_STYLE,
-                    static_cast<LONG_PTR>(style() & ~static_cast<DWORD>(WS_OVERLAPPEDWINDOW)));
-  SetWindowPos(window_, HWND_TOP, info.rcMonitor.left, info.rcMonitor.top,
-               info.rcMonitor.right - info.rcMonitor.left,
-               info.rcMonitor.bottom - info.rcMonitor.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
-  fullscreen_ = true;
 }
 
 PlatformWebview& Win32Window::webview() {

@@ -9,6 +9,7 @@
 
 #include "nib/shell/platform.h"
 #include "nib/shell/platform_window.h"
+#include "nib/win32/hosted_webview.h"
 
 namespace nib::win32 {
 
@@ -17,7 +18,8 @@ class WindowMenus;
 // A top-level Win32 window made from a window definition: title, client area in logical pixels
 // at the monitor's scale, frame and buttons, placement, taskbar entry, icon, and a background
 // painted in the page colour of the user's colour scheme from the first frame. It holds one web
-// view, attached once the engine has made it; until then it has none.
+// view, attached once the engine has made it; until then it has none. What happens to it (size,
+// position, focus, close, scale, theme, files dragged in) is reported to the host as window events.
 class Win32Window final : public PlatformWindow {
  public:
   // Creates the window and shows it as the definition says. Returns the system's error text
@@ -29,8 +31,10 @@ class Win32Window final : public PlatformWindow {
   Win32Window& operator=(const Win32Window&) = delete;
 
   HWND handle() const { return window_; }
-  // The web view filling the client area, and what runs when the client area changes size.
-  void attach_webview(std::unique_ptr<PlatformWebview> webview, std::function<void()> on_resized);
+  // The web view filling the client area.
+  void attach_webview(std::unique_ptr<HostedWebview> webview);
+  // Fullscreen (no frame, covering the monitor) or back to where the window was before.
+  void set_fullscreen(bool fullscreen);
 
   PlatformWebview& webview() override;
   std::string title() const override;
@@ -68,10 +72,16 @@ class Win32Window final : public PlatformWindow {
   LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
   void paint_background(HDC dc) const;
   void enter_fullscreen();
+  void leave_fullscreen();
+  void take_file_drops();
+  void report_resized(WPARAM kind);
+  void report_moved();
+  void report_activation(WPARAM state);
+  void report_scale_factor();
+  void follow_theme();
   void limit_size(MINMAXINFO& limits) const;
   DWORD style() const;
   WindowMenus& menus();
-  void toggle_fullscreen_from_menu();
   static void close_every_window();
 
   HWND window_ = nullptr;
@@ -80,12 +90,16 @@ class Win32Window final : public PlatformWindow {
   std::string label_;
   const WindowDefinition& definition_;
   PageBackground page_background_;
-  std::unique_ptr<PlatformWebview> webview_;
-  std::function<void()> on_resized_;
+  std::unique_ptr<HostedWebview> webview_;
   bool fullscreen_ = false;
+  WINDOWPLACEMENT placement_before_fullscreen_{};
+  LONG_PTR style_before_fullscreen_ = 0;
+  bool file_drops_registered_ = false;
+  std::optional<PhysicalSize> last_size_;
+  std::optional<PhysicalPosition> last_position_;
+  Theme last_theme_ = Theme::light;
   bool destroyed_ = false;
   std::unique_ptr<WindowMenus> menus_;  // made when a page first asks for a menu
-  RECT before_fullscreen_{};
 };
 
 }  // namespace nib::win32

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "nib/win32/dpi.h"
-#include "nib/win32/webview2/webview2_webview.h"
 #include "nib/win32/win32_window.h"
 #include "nib/win32/window_menus.h"
 
@@ -12,12 +11,8 @@ namespace nib::win32 {
 WindowMenus& Win32Window::menus() {
   if (!menus_) {
     WindowMenus::Actions actions;
-    actions.edit = [this](std::string_view command) {
-      if (auto* engine = dynamic_cast<Webview2Webview*>(webview_.get())) {
-        engine->run_editing_command(command);
-      }
-    };
-    actions.toggle_fullscreen = [this] { toggle_fullscreen_from_menu(); };
+    actions.edit = [this](std::string_view command) { webview_->run_editing_command(command); };
+    actions.toggle_fullscreen = [this] { set_fullscreen(!fullscreen_); };
     actions.quit = [] { close_every_window(); };
     menus_ = std::make_unique<WindowMenus>(window_, host_, label_, std::move(actions));
   }
@@ -44,24 +39,6 @@ std::optional<std::string> Win32Window::popup_menu(const MenuNode& menu,
   }
   menus().popup(menu, at);
   return std::nullopt;
-}
-
-void Win32Window::toggle_fullscreen_from_menu() {
-  if (!fullscreen_) {
-    GetWindowRect(window_, &before_fullscreen_);
-    enter_fullscreen();
-    return;
-  }
-  SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style() | WS_VISIBLE));
-  const RECT& frame = before_fullscreen_;
-  if (frame.right > frame.left) {
-    SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
-  } else {
-    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  fullscreen_ = false;
 }
 
 void Win32Window::close_every_window() {

@@ -78,6 +78,11 @@ constexpr RejectCase kCases[] = {
     {"capability.json", "unknown_field.json",
      "unknown_field.json: file: unknown field \"comands\""},
     {"capability.json", "broken.json", "broken.json: file: is not valid JSON"},
+    // Label and URL patterns are UTF-8: the matcher reads them by characters (nib/acl/glob.h).
+    {"capability_pattern_not_utf8.json", "valid.json",
+     "capability_pattern_not_utf8.json: file: is not valid JSON: "
+     "[json.exception.parse_error.101] parse error at line 1, column 38: syntax error while "
+     "parsing value - invalid string: ill-formed UTF-8 byte"},
 };
 
 TEST(AccessGenerator, RejectsMalformedDeclarationsNamingFileAndEntry) {

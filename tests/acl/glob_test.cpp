@@ -47,6 +47,13 @@ constexpr GlobCase kCases[] = {
     {"*??", "\xC3\xAA", kOn, false},       // "*" never stops inside a character
     {"*?", "x\xC3\xAA", kOn, true},
     {"??", "\xC3\xFF", kOn, true},  // bytes that start no character count one each
+    // a pattern is read by characters too: a byte that starts none matches only that lone byte
+    {"\xD4*", "\xD4", kOff, true},
+    {"\xD4*", "\xD4+", kOff, true},
+    {"\xD4*", "\xD4\xA0", kOff, false},  // not the first byte of a two-byte character
+    {"*\xA0", "\xD4\xA0", kOff, false},  // nor the last one
+    {"\xD4\xA0", "\xD4\xA0", kOff, true},
+    {"**\xD4*\xA0*", "*\xD4+\xD4\xA0\x8A", kOff, false},  // found by the fuzzer
     // bracket classes only where asked for
     {"tool-[0-9]", "tool-7", kOn, true},
     {"tool-[0-9]", "tool-x", kOn, false},

@@ -14,6 +14,7 @@
 #include "nib/win32/webview2/environment_options.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
+#include "nib/win32/webview2/webview2_window_link.h"
 
 namespace nib::win32 {
 
@@ -31,6 +32,7 @@ struct Webview2Webview::State {
   bool scripts_enabled = true;
   bool zoom_control = false;
   std::function<void()> first_page_committed;
+  std::function<void(bool)> fullscreen_requested;
   bool first_page_done = false;
   WebProcessRestarts restarts;
 
@@ -82,6 +84,14 @@ HRESULT create_environment(const Webview2Runtime& runtime, const std::filesystem
     return HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND);
   }
   return create(true, runtime.fixed_version() ? 1 : 0, folder.c_str(), options, done);
+}
+
+void put_background(const Webview2Webview::State& state) {
+  if (auto coloured = state.controller.as<ICoreWebView2Controller2>()) {
+    coloured->put_DefaultBackgroundColor(
+        COREWEBVIEW2_COLOR{state.background.alpha, state.background.red, state.background.green,
+                           state.background.blue});
+  }
 }
 
 void apply_settings(const Webview2Webview::State& state) {
@@ -234,15 +244,16 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
     return;
   }
   // The start page's colour until the page paints, so no white flash shows.
-  if (auto coloured = state->controller.as<ICoreWebView2Controller2>()) {
-    coloured->put_DefaultBackgroundColor(
-        COREWEBVIEW2_COLOR{state->background.alpha, state->background.red, state->background.green,
-                           state->background.blue});
-  }
+  put_background(*state);
   apply_settings(*state);
   controller->put_Bounds(client_area(state->window));
   controller->put_IsVisible(TRUE);
   listen(state);
+  link_to_window(*controller, *state->webview.get(),
+                 {state->host, state->label, state->fullscreen_requested});
+  if (GetActiveWindow() == state->window) {
+    focus_page(*controller);  // typing goes to the page from the start
+  }
   add_page_scripts(state);
 }
 
@@ -288,6 +299,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->scripts_enabled = !definition.javascript_disabled;
   state->zoom_control = definition.zoom_hotkeys_enabled;
   state->first_page_committed = std::move(start.first_page_committed);
+  state->fullscreen_requested = std::move(start.fullscreen_requested);
 
   const StatePointer weak = state;
   auto options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions(
@@ -346,6 +358,27 @@ PhysicalSize Webview2Webview::size() const {
 void Webview2Webview::fit_to_window() {
   if (state_->controller) {
     state_->controller->put_Bounds(client_area(state_->window));
+  }
+}
+
+void Webview2Webview::window_moved() {
+  if (state_->controller) {
+    state_->controller->NotifyParentWindowPositionChanged();
+  }
+}
+
+bool Webview2Webview::take_focus() {
+  if (!state_->controller) {
+    return false;
+  }
+  focus_page(*state_->controller.get());
+  return true;
+}
+
+void Webview2Webview::show_background(Color color) {
+  state_->background = color;
+  if (state_->controller) {
+    put_background(*state_);
   }
 }
 

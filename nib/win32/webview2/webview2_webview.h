@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "nib/shell/platform.h"
-#include "nib/shell/platform_window.h"
+#include "nib/win32/hosted_webview.h"
 #include "nib/win32/webview2_runtime.h"
 
 namespace nib::win32 {
@@ -20,7 +20,7 @@ namespace nib::win32 {
 // controller in the window, its settings, the request filters of the private origin and the
 // command channel, the page scripts, and finally the navigation to the start address. A failure
 // on the way is reported to the host, which ends start-up.
-class Webview2Webview final : public PlatformWebview {
+class Webview2Webview final : public HostedWebview {
  public:
   struct Start {
     const Webview2Runtime* runtime = nullptr;
@@ -30,6 +30,8 @@ class Webview2Webview final : public PlatformWebview {
     Color background;
     PlatformHost* host = nullptr;
     std::function<void()> first_page_committed;
+    // An element of the page entered (true) or left (false) fullscreen.
+    std::function<void(bool)> fullscreen_requested;
   };
 
   static std::unique_ptr<Webview2Webview> start(Start start);
@@ -41,11 +43,11 @@ class Webview2Webview final : public PlatformWebview {
   PhysicalPosition position() const override;
   PhysicalSize size() const override;
 
-  // Fits the web view to its window's client area again.
-  void fit_to_window();
-  // Runs an editing command of the engine ("copy", "cut", "paste", "selectAll", "undo",
-  // "redo") on what has focus in the page, as its keyboard shortcut would.
-  void run_editing_command(std::string_view command);
+  void fit_to_window() override;
+  void window_moved() override;
+  bool take_focus() override;
+  void show_background(Color color) override;
+  void run_editing_command(std::string_view command) override;
 
   struct State;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nib/win32/webview2/webview2_declarations.h"
+#include "nib/win32/webview2/webview2_window_declarations.h"
 
 namespace stand_in {
 
@@ -60,9 +61,11 @@ class Com : public Base {
 struct EnvironmentBase : ICoreWebView2Environment {
   NIB_WV2_ENVIRONMENT_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
-struct ControllerBase : ICoreWebView2Controller2 {
+struct ControllerBase : ICoreWebView2Controller4 {
   NIB_WV2_CONTROLLER_METHODS(STAND_IN_NOT_IMPLEMENTED)
   NIB_WV2_CONTROLLER2_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CONTROLLER3_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CONTROLLER4_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
 struct WebviewBase : ICoreWebView2 {
   NIB_WV2_CORE_METHODS(STAND_IN_NOT_IMPLEMENTED)

@@ -9,7 +9,8 @@
 //
 // QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
 // unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
-// unset; "none": no runtime installed).
+// unset; "none": no runtime installed). QM_STAND_IN_SCENARIO=window plays the window scenario
+// (window_parts.h) in place of the start-up above.
 
 #include <windows.h>
 // objbase.h and shlwapi.h need windows.h first.
@@ -27,6 +28,7 @@
 #include "tests/windows/stand_in_engine/com_base.h"
 #include "tests/windows/stand_in_engine/menu_play.h"
 #include "tests/windows/stand_in_engine/recorder.h"
+#include "tests/windows/stand_in_engine/window_parts.h"
 
 namespace stand_in {
 namespace {
@@ -218,7 +220,7 @@ class NewWindowArgs final : public Com<NewWindowArgsBase> {
 
 class Environment;
 
-class Webview final : public Com<WebviewBase> {
+class Webview final : public Com<WindowWebview> {
  public:
   Webview(Environment* environment, HWND parent)
       : Com({ICoreWebView2::iid}), environment_(environment), parent_(parent) {}
@@ -361,10 +363,12 @@ class Webview final : public Com<WebviewBase> {
   std::vector<ICoreWebView2ProcessFailedEventHandler*> failed_handlers_;
 };
 
-class Controller final : public Com<ControllerBase> {
+class Controller final : public Com<WindowController> {
  public:
   explicit Controller(Webview* webview)
-      : Com({ICoreWebView2Controller::iid, ICoreWebView2Controller2::iid}), webview_(webview) {}
+      : Com({ICoreWebView2Controller::iid, ICoreWebView2Controller2::iid,
+             ICoreWebView2Controller3::iid, ICoreWebView2Controller4::iid}),
+        webview_(webview) {}
   ~Controller() override { webview_->Release(); }
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webview) override {
     webview_->AddRef();
@@ -516,8 +520,33 @@ void play_start_up(Webview* webview, std::wstring start) {
   });
 }
 
+// The stand-in web view as the window scenario (window_scenario.cpp) uses it.
+ScenarioPage window_scenario_page(Webview* webview) {
+  webview->AddRef();
+  return {
+      .webview = webview,
+      .window = webview->parent(),
+      .call_local =
+          [webview](const std::wstring& command, const std::string& body) {
+            RequestedArgs* args = nullptr;
+            Response* response = webview->request(L"http://nib-ipc.localhost/" + command, L"POST",
+                                                  {{L"Origin", kLocalOrigin}}, body, &args);
+            const std::string answer =
+                response == nullptr ? std::string("no response")
+                                    : std::to_string(response->status()) + " " + response->body();
+            if (args != nullptr) args->Release();
+            return answer;
+          },
+      .later = later,
+  };
+}
+
 HRESULT Webview::Navigate(LPCWSTR uri) {
   record("navigate", narrow(uri));
+  if (environment_text(L"QM_STAND_IN_SCENARIO", L"") == L"window") {
+    play_window_scenario(window_scenario_page(this));
+    return S_OK;
+  }
   play_start_up(this, uri);
   return S_OK;
 }

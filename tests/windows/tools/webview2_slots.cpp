@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "nib/win32/webview2/webview2_declarations.h"
+#include "nib/win32/webview2/webview2_window_declarations.h"
 
 namespace {
 
@@ -46,9 +47,11 @@ int main() {
     methods(PRINT_METHOD)                        \
   }
   NIB_WV2_INTERFACES(PRINT_INTERFACE)
+  NIB_WV2_WINDOW_INTERFACES(PRINT_INTERFACE)
 #define PRINT_HANDLER(name, id, parameters) \
   print_iid(#name, name::iid);              \
   std::printf("slot %s Invoke %u\n", #name, slot_of(&name::Invoke));
   NIB_WV2_HANDLERS(PRINT_HANDLER)
+  NIB_WV2_WINDOW_HANDLERS(PRINT_HANDLER)
   return 0;
 }

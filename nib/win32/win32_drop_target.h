@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+// ole2.h needs windows.h first.
+#include <ole2.h>
+
+#include <atomic>
+#include <string>
+
+#include "nib/shell/platform_host.h"
+
+namespace nib::win32 {
+
+// The window's OLE drop target: files dragged in from another program are taken by the host
+// and reported as drag events (paths in UTF-8, positions in the client area's device pixels);
+// anything else is refused. The engine takes no outside drops itself, so a dropped file is
+// never opened as a page.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class FileDropTarget final : public IDropTarget {
+ public:
+  FileDropTarget(PlatformHost& host, std::string window_label, HWND window);
+  FileDropTarget(const FileDropTarget&) = delete;
+  FileDropTarget& operator=(const FileDropTarget&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
+                                      DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragLeave() override;
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
+                                 DWORD* effect) override;
+
+ private:
+  virtual ~FileDropTarget() = default;
+  PhysicalPosition client_position(POINTL point) const;
+
+  PlatformHost& host_;
+  std::string window_label_;
+  HWND window_;
+  bool carries_files_ = false;
+  std::atomic<ULONG> references_{1};
+};
+#pragma GCC diagnostic pop
+
+}  // namespace nib::win32

@@ -1,0 +1,167 @@
+"""quillmere.exe under Wine with the stand-in engine playing its window scenario: a local page
+listens to the host events, the window is resized, moved, deactivated and activated, an element
+goes fullscreen and back, a file from another program is dropped on the window, a new document
+commits, and the window is asked to close. Checks what reached the page's listeners, what the
+program told the engine (focus, moves, no external drops) and where the window went."""
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+
+import wine
+
+IDENTIFIER = "com.quillmere.app"
+DROPPED_PATH = "C:\\users\\Zo\u00eb\\Documents\\r\u00e9sum\u00e9 \u65e5\u672c.txt"
+PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
+DELIVERY = re.compile(r"window\.__nibChannel\.deliver\((\d+),(.*)\);$")
+
+
+def windows_path(path):
+    """Wine maps the Linux root to drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def numbers(text):
+    return [int(n) for n in re.findall(r"-?\d+", text)]
+
+
+class WindowEventsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        wine.require_display()
+        cls.folder = tempfile.mkdtemp(prefix="qm-window-events-")
+        exe = os.path.join(cls.folder, "quillmere.exe")
+        shutil.copyfile(os.environ["QM_WINDOWS_EXE"], exe)
+        shutil.copyfile(os.environ["QM_STAND_IN_LOADER"],
+                        os.path.join(cls.folder, "WebView2Loader.dll"))
+        record_path = os.path.join(cls.folder, "engine-record.txt")
+        shutil.rmtree(os.path.join(wine.local_app_data(), IDENTIFIER), ignore_errors=True)
+        program = wine.Program(exe, {"QM_STAND_IN_RECORD": windows_path(record_path),
+                                     "QM_STAND_IN_SCENARIO": "window"})
+        try:
+            cls.status = program.wait(90)
+            cls.stderr = program.stderr()
+        finally:
+            program.stop()
+        with open(record_path, encoding="utf-8") as f:
+            cls.events = [(line.rstrip("\n").split("\t", 1) + [""])[:2] for line in f]
+        shutil.rmtree(cls.folder, ignore_errors=True)
+        steps = [name for name, _ in cls.events]
+        if "theme-darkening" in steps and "theme-restored" not in steps:
+            # The program ended with the prefix's apps set to dark: light again for other tests.
+            wine.run("reg", ["delete", PERSONALIZE, "/v", "AppsUseLightTheme", "/f"])
+
+    def names(self):
+        return [name for name, _ in self.events]
+
+    def details(self, what):
+        return [detail for name, detail in self.events if name == what]
+
+    def index(self, what):
+        return self.names().index(what)
+
+    def deliveries(self, start=0, end=None):
+        """(handler, event, payload) of every host event delivered to the page in the range."""
+        found = []
+        for name, detail in self.events[start:end]:
+            match = DELIVERY.search(detail) if name == "execute-script" else None
+            if match:
+                message = json.loads(match.group(2))
+                found.append((int(match.group(1)), message["event"], message["payload"]))
+        return found
+
+    def payloads(self, event, start=0, end=None):
+        return [payload for _, name, payload in self.deliveries(start, end) if name == event]
+
+    def test_ends_normally_and_listens(self):
+        self.assertEqual(self.status, 0, self.stderr)
+        listens = self.details("listen")
+        self.assertEqual(len(listens), 12, listens)
+        for answer in listens:
+            self.assertRegex(answer, r" 200 \d+$")
+
+    def test_resize_and_move_reach_the_page_with_the_content_area(self):
+        width, height, x, y = numbers(self.details("resized")[0])
+        self.assertIn({"width": width, "height": height},
+                      self.payloads("nib://resize", self.index("resizing"), self.index("moving")))
+        _, _, x, y = numbers(self.details("moved")[0])
+        self.assertIn({"x": x, "y": y},
+                      self.payloads("nib://move", self.index("moving"), self.index("deactivating")))
+
+    def test_a_new_scale_is_reported_with_the_content_size(self):
+        width, height, _, _ = numbers(self.details("scale-changed")[0])
+        self.assertEqual(
+            self.payloads("nib://scale-change", self.index("activated"),
+                          self.index("scale-changed")),
+            [{"scaleFactor": 1.0, "size": {"width": width, "height": height}}])
+
+    def test_the_engine_is_told_of_moves(self):
+        between = self.names()[self.index("moving"):self.index("moved")]
+        self.assertIn("parent-moved", between)
+
+    def test_activation_reports_focus_and_hands_the_keyboard_to_the_page(self):
+        start, middle, end = (self.index("deactivating"), self.index("activating"),
+                              self.index("activated"))
+        self.assertEqual(self.payloads("nib://blur", start, middle), [None])
+        self.assertEqual(self.payloads("nib://focus", middle, end), [None])
+        self.assertIn("move-focus", self.names()[middle:end])
+        self.assertEqual(set(self.details("move-focus")), {"0"})  # programmatic
+        # The page has the keyboard from the start, before anything activates the window again.
+        self.assertIn("move-focus", self.names()[:self.index("navigate")])
+
+    def test_the_engine_opens_no_dropped_file(self):
+        self.assertEqual(self.details("allow-external-drop"), ["0"])
+        self.assertEqual(len(self.details("navigate")), 1, self.details("navigate"))
+
+    def test_a_dropped_file_reaches_the_page_and_a_cancelled_drag_leaves(self):
+        # Copied on the drop (DROPEFFECT_COPY), nothing on the cancel.
+        self.assertEqual(self.details("drag-done"), ["dropped effect=1", "cancelled effect=0"])
+        x, y = numbers(self.details("drag-at")[0])
+        starts = [i for i, (name, _) in enumerate(self.events) if name == "drag-at"]
+        ends = [i for i, (name, _) in enumerate(self.events) if name == "drag-done"]
+        entered = {"paths": [DROPPED_PATH], "position": {"x": x, "y": y}}
+        self.assertEqual(self.payloads("nib://drag-enter", starts[0], ends[0]), [entered])
+        self.assertIn({"position": {"x": x, "y": y}},
+                      self.payloads("nib://drag-over", starts[0], ends[0]))
+        self.assertEqual(self.payloads("nib://drag-drop", starts[0], ends[0]), [entered])
+        self.assertEqual(self.payloads("nib://drag-leave", starts[0], ends[0]), [])
+        self.assertEqual(self.payloads("nib://drag-enter", starts[1], ends[1]), [entered])
+        self.assertEqual(self.payloads("nib://drag-drop", starts[1], ends[1]), [])
+        self.assertEqual(self.payloads("nib://drag-leave", starts[1], ends[1]), [None])
+
+    def test_fullscreen_covers_the_monitor_and_returns(self):
+        [monitor] = self.details("monitor")
+        [before] = self.details("window-before-fullscreen")
+        [inside] = self.details("window-in-fullscreen")
+        [after] = self.details("window-after-fullscreen")
+        self.assertEqual(inside, monitor + " frameless")
+        self.assertTrue(before.endswith(" framed"), before)
+        self.assertEqual(after, before)
+
+    def test_the_theme_follows_the_system(self):
+        accent, dark, light, restored = (self.index(step) for step in (
+            "accent-changing", "theme-darkening", "theme-lightening", "theme-restored"))
+        self.assertEqual(self.payloads("nib://theme-changed", accent, dark), [])
+        self.assertEqual(self.payloads("nib://theme-changed", dark, light), ["dark"])
+        self.assertEqual(self.payloads("nib://theme-changed", light, restored), ["light"])
+        # The colour beneath the page follows: the start page's dark colour, then its light one.
+        backgrounds = [detail for name, detail in self.events[accent:restored]
+                       if name == "background"]
+        self.assertEqual(backgrounds, ["2f2f2fff", "f6f6f6ff"])
+
+    def test_a_new_document_drops_the_old_pages_listeners(self):
+        commit = self.index("content-loading")
+        self.assertTrue(self.payloads("nib://resize", 0, commit))
+        after = self.deliveries(commit)
+        self.assertEqual([handler for handler, _, _ in after], [20], after)
+        self.assertEqual(after[0][1:], ("nib://close-requested", None))
+        self.assertGreater(self.names().index("execute-script", commit), self.index("close-sent"))
+
+
+if __name__ == "__main__":
+    result = unittest.main(exit=False).result
+    # 77 is these tests' skip status for ctest: nothing could run (no X display).
+    sys.exit(1 if not result.wasSuccessful() else 77 if result.testsRun == 0 else 0)
