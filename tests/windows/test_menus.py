@@ -1,8 +1,9 @@
 """Menus of quillmere.exe under Wine, driven by a page of the stand-in engine: a window menu
 bar as the system shows it (labels, check marks, disabled items, separators, icons, wide
 texts), accelerators reaching the page's menu listener, a disabled item's accelerator doing
-nothing, popup menus opened where the page asked with an item chosen from the keyboard, and a
-predefined editing item run by the engine instead of reported. The menus' own unit tests
+nothing, popup menus opened where the page asked with an item chosen from the keyboard, and
+predefined items acting instead of being reported: an editing command run by the engine, the
+about dialog, and Quit closing the window. The menus' own unit tests
 (win32_menu_test.exe) run here too."""
 import json
 import os
@@ -105,8 +106,8 @@ class MenusTest(unittest.TestCase):
     def test_popup_menus_open_where_asked_and_report_the_chosen_item(self):
         self.assertEqual(self.details("popup"), ["ok null"])
         self.assertEqual(self.details("popup-again"), ["ok null"])
-        self.assertEqual(self.details("popup-at"), ["30,40", "5,5"])
-        self.assertEqual(self.details("popup-item"), ["Pick", "Copy"] * 2)
+        self.assertEqual(self.details("popup-at")[:2], ["30,40", "5,5"])
+        self.assertEqual(self.details("popup-item")[:4], ["Pick", "Copy"] * 2)
         self.assertIn("pick", self.menu_events())
 
     def test_a_predefined_editing_item_runs_in_the_engine_and_sends_no_event(self):
@@ -115,7 +116,15 @@ class MenusTest(unittest.TestCase):
             'Input.dispatchKeyEvent {"type":"keyUp"}'])
         names = [name for name, _ in self.events]
         after_copy = names[names.index("popup-again"):]
-        self.assertNotIn("execute-script", after_copy)
+        self.assertNotIn("execute-script", after_copy)  # nor do About and Quit
+
+
+    def test_about_shows_the_name_and_version_and_quit_closes_the_window(self):
+        self.assertEqual(self.details("popup-item")[4:], ["About quillmere", "Quit"] * 2)
+        self.assertEqual(self.details("dialog-text"), ["quillmere\\n0.1.0"])
+        # The play closes the window itself only when it is still open seconds later.
+        self.assertNotIn("close-sent", [name for name, _ in self.events])
+        self.assertEqual(self.status, 0, self.stderr)
 
 
 if __name__ == "__main__":

@@ -91,6 +91,28 @@ void choose_in_popup(const Page& page, int downs) {
   PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
 }
 
+// Records the texts of the dialog titled `title` and answers it with OK.
+void answer_dialog(const wchar_t* title) {
+  HWND dialog = FindWindowW(nullptr, title);
+  if (dialog == nullptr) {
+    record("dialog", "none open");
+    return;
+  }
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM) -> BOOL {
+        wchar_t text[256] = {};
+        GetWindowTextW(child, text, 256);
+        wchar_t kind[64] = {};
+        GetClassNameW(child, kind, 64);
+        if (std::wstring(kind) == L"Static" && text[0] != L'\0')
+          record("dialog-text", narrow(text));
+        return TRUE;
+      },
+      0);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
 using Step = std::function<void()>;
 
 void run_steps(const Page& page, const std::shared_ptr<std::vector<Step>>& steps,
@@ -149,6 +171,10 @@ void play_menus(const Page& page, std::function<void()> finish) {
 
   const std::string pick = make("new-pick", "MenuItem", R"({"id":"pick","text":"Pick"})");
   const std::string popup = make("new-popup", "Menu", R"({"items":[)" + pick + "," + copy + "]}");
+  const std::string about = make("new-about", "Predefined", R"({"item":"About"})");
+  const std::string quit = make("new-quit", "Predefined", R"({"item":"Quit"})");
+  const std::string ending =
+      make("new-ending", "Menu", R"({"items":[)" + about + "," + quit + "]}");
 
   auto steps = std::make_shared<std::vector<Step>>();
   steps->push_back([page] {
@@ -183,7 +209,20 @@ void play_menus(const Page& page, std::function<void()> finish) {
   });
   steps->push_back([] {});
   steps->push_back([] {});
-  steps->push_back(std::move(finish));
+  // The about item's dialog, answered with OK; then Quit closes every window. Should the
+  // program still run a while later, the play closes it as usual.
+  steps->push_back([page, call, ending] {
+    call("popup-ending", "plugin:menu|popup", R"({"rid":)" + ending + R"(,"at":{"x":5,"y":5}})");
+    page.later(300, [page] { choose_in_popup(page, 1); });  // "About quillmere"
+  });
+  steps->push_back([] {});
+  steps->push_back([] {});
+  steps->push_back([] { answer_dialog(L"About quillmere"); });
+  steps->push_back([page, call, ending] {
+    call("popup-ending", "plugin:menu|popup", R"({"rid":)" + ending + R"(,"at":{"x":5,"y":5}})");
+    page.later(300, [page] { choose_in_popup(page, 2); });  // "Quit"
+  });
+  steps->push_back([page, finish = std::move(finish)] { page.later(3000, finish); });
   run_steps(page, steps, 0);
 }
 

@@ -7,6 +7,7 @@
 // navigation completed, then sends command-channel calls from a local and a remote origin,
 // asks for two new windows (an https and a javascript: address) and finally closes the window.
 //
+// QM_STAND_IN_PLAY=menus plays a page using menus instead (menu_play.h) after the start page.
 // QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
 // unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
 // unset; "none": no runtime installed). QM_STAND_IN_SCENARIO=window plays the window scenario
