@@ -67,7 +67,10 @@ std::optional<PageFailure> classify_load_failure(std::string_view domain, int co
   return PageFailure::no_connection;
 }
 
-std::optional<PageFailure> classify_webview2_failure(int status) {
+std::optional<PageFailure> classify_webview2_failure(int status, int http_status) {
+  if (http_status != 0) {
+    return std::nullopt;  // the server answered; its own page shows
+  }
   // COREWEBVIEW2_WEB_ERROR_STATUS, in the order the engine declares it.
   enum : int {
     unknown,
@@ -99,6 +102,7 @@ std::optional<PageFailure> classify_webview2_failure(int status) {
       return PageFailure::secure_connection_failed;
     case host_name_not_resolved:
       return PageFailure::site_not_found;
+    case connection_aborted:  // a download, a handled new-window request, window.stop()
     case operation_canceled:
     case valid_authentication_credentials_required:
     case valid_proxy_authentication_required:

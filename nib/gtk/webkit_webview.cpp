@@ -91,7 +91,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
-  recovery_ = std::make_unique<PageRecovery>(view_.get(), [this] { return background_; });
+  recovery_ = std::make_unique<WebkitRecovery>(view_.get(), [this] { return background_; });
   g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
 
   content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
@@ -246,7 +246,8 @@ gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, 
     case ViewShortcut::zoom_reset:
       webkit_web_view_set_zoom_level(webview->view_.get(), 1.0);
       return TRUE;
-    case ViewShortcut::none:
+    case ViewShortcut::browser_key_off:  // the engine binds none of them
+    case ViewShortcut::page_key:
       break;
   }
   return FALSE;

@@ -9,8 +9,8 @@
 
 #include "nib/gtk/download_bar.h"
 #include "nib/gtk/gobject_ref.h"
-#include "nib/gtk/page_recovery.h"
 #include "nib/gtk/webkit_environment.h"
+#include "nib/gtk/webkit_recovery.h"
 #include "nib/shell/platform.h"
 #include "nib/shell/platform_window.h"
 
@@ -20,7 +20,7 @@ namespace nib::gtk {
 std::string_view webview_label_of(WebKitWebView* view);
 
 // One WebKitWebView: its settings, page scripts, background, new-window handling, the
-// completion of its first page, its error page and crash recovery (PageRecovery), the reload and
+// completion of its first page, its error page and crash recovery (WebkitRecovery), the reload and
 // print shortcuts and its context menu.
 class WebkitWebview final : public PlatformWebview {
  public:
@@ -74,7 +74,7 @@ class WebkitWebview final : public PlatformWebview {
   std::function<void()> first_page_committed_;
   bool zoom_keys_;
   Color background_{255, 255, 255, 255};
-  std::unique_ptr<PageRecovery> recovery_;
+  std::unique_ptr<WebkitRecovery> recovery_;
 };
 
 }  // namespace nib::gtk

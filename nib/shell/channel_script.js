@@ -10,7 +10,12 @@
   const parse = JSON.parse;
   const encode = encodeURIComponent;
   const reject = Promise.reject.bind(Promise);
+  // Commands are admitted only from the top document of a window: a document of the
+  // application's origin inside a frame sends none, whatever page frames it. (The top window
+  // cannot be replaced by the page: window.top is unforgeable.)
+  const topDocument = window.top === window;
   const invoke = (key, args) => {
+    if (!topDocument) return reject('Command ' + String(key) + ' not allowed by ACL');
     let body;
     try {
       body = stringify(args === undefined ? {} : args);

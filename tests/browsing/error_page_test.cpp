@@ -45,7 +45,7 @@ TEST(LoadFailure, WindowsEngineStatusesByKind) {
       {5, PageFailure::secure_connection_failed},  // invalid
       {6, PageFailure::no_connection},             // server unreachable
       {7, PageFailure::no_connection},             // timeout
-      {9, PageFailure::no_connection},             // connection aborted
+      {9, std::nullopt},                           // aborted: a download, a handled new window
       {12, PageFailure::no_connection},            // cannot connect
       {13, PageFailure::site_not_found},           // host name not resolved
       {14, std::nullopt},                          // cancelled
@@ -55,6 +55,9 @@ TEST(LoadFailure, WindowsEngineStatusesByKind) {
   for (const auto& [status, expected] : cases) {
     EXPECT_EQ(classify_webview2_failure(status), expected) << status;
   }
+  // An answer arrived (a 404 or 500 page of the server's own): no error page of ours.
+  EXPECT_EQ(classify_webview2_failure(0, 404), std::nullopt);
+  EXPECT_EQ(classify_webview2_failure(12, 500), std::nullopt);
 }
 
 TEST(LoadFailure, RetryOnlyWebAddresses) {

@@ -16,14 +16,27 @@ import x11
 # a remote one would be a breach), frames the hostile page, and when that is done hands the whole
 # window over to it.
 LOCAL_SCRIPT = """
-qm.report("local-page", { framed: window.top !== window });
 if (window.top === window) {
+  qm.report("local-page", { framed: false });
+  const frameHostilePage = () => {
+    const frame = document.createElement("iframe");
+    frame.src = %(origin)s + "/boundary.html?frame";
+    document.body.append(frame);
+  };
   addEventListener("message", (event) => {
+    if (event.data === "framed-done") frameHostilePage();
     if (event.data === "boundary-done") location.href = %(origin)s + "/boundary.html?top";
   });
-  const frame = document.createElement("iframe");
-  frame.src = %(origin)s + "/boundary.html?frame";
-  document.body.append(frame);
+  // A private-origin document in a frame first: it may send no command.
+  const own = document.createElement("iframe");
+  own.src = location.origin + "/index.html?framed";
+  document.body.append(own);
+} else if (location.search === "?framed" && window.parent === window.top) {
+  const result = await qm.invoke("plugin:app|name");
+  qm.report("framed-local-call", result);
+  parent.postMessage("framed-done", "*");
+} else {
+  qm.report("local-page", { framed: true });
 }
 """
 
@@ -37,6 +50,11 @@ class OriginBoundary(harness.E2ETestCase):
         program = self.run_in_start_page(LOCAL_SCRIPT % {"origin": origin})
         # The start page's own report shows that a framed one would be seen.
         self.assertFalse(self.stand_in.wait_for_report("local-page", timeout=60.0)["framed"])
+        # A private-origin document that is not the top document of its window gets no command
+        # admitted, though its origin is the application's own.
+        framed_call = self.stand_in.wait_for_report("framed-local-call", timeout=60.0)
+        self.assertFalse(framed_call["ok"], framed_call)
+        self.assertEqual(framed_call["error"], "Command plugin:app|name not allowed by ACL")
 
         reports = {}
         for count in (1, 2):

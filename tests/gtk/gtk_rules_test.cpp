@@ -8,7 +8,7 @@
 namespace nib::gtk {
 namespace {
 
-TEST(ViewShortcuts, ReloadPrintAndZoomWhereTurnedOn) {
+TEST(ViewShortcuts, GdkKeysReachTheSharedDecision) {
   struct Case {
     guint key;
     int modifiers;
@@ -23,20 +23,21 @@ TEST(ViewShortcuts, ReloadPrintAndZoomWhereTurnedOn) {
       {GDK_KEY_R, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::reload_bypassing_cache},
       {GDK_KEY_p, GDK_CONTROL_MASK, ViewShortcut::print},
       {GDK_KEY_p, GDK_CONTROL_MASK | GDK_MOD2_MASK, ViewShortcut::print},  // Num Lock
-      {GDK_KEY_r, 0, ViewShortcut::none},
-      {GDK_KEY_p, 0, ViewShortcut::none},
-      {GDK_KEY_r, GDK_MOD1_MASK, ViewShortcut::none},
-      {GDK_KEY_F5, GDK_CONTROL_MASK, ViewShortcut::none},
-      {GDK_KEY_p, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::none},
-      {GDK_KEY_plus, GDK_CONTROL_MASK, ViewShortcut::none},  // zoom off by default
-      {GDK_KEY_0, GDK_CONTROL_MASK, ViewShortcut::none},
-      {GDK_KEY_i, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::none},  // inspector too
+      {GDK_KEY_r, 0, ViewShortcut::page_key},
+      {GDK_KEY_p, 0, ViewShortcut::page_key},
+      {GDK_KEY_r, GDK_MOD1_MASK, ViewShortcut::page_key},
+      {GDK_KEY_F5, GDK_CONTROL_MASK, ViewShortcut::page_key},
+      {GDK_KEY_p, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::page_key},
+      {GDK_KEY_plus, GDK_CONTROL_MASK, ViewShortcut::browser_key_off},  // zoom off by default
+      {GDK_KEY_0, GDK_CONTROL_MASK, ViewShortcut::browser_key_off},
+      {GDK_KEY_I, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::browser_key_off},  // inspector
+      {GDK_KEY_Left, GDK_MOD1_MASK, ViewShortcut::browser_key_off},                   // history
       {GDK_KEY_plus, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::zoom_in, true},
       {GDK_KEY_equal, GDK_CONTROL_MASK, ViewShortcut::zoom_in, true},
       {GDK_KEY_KP_Subtract, GDK_CONTROL_MASK, ViewShortcut::zoom_out, true},
       {GDK_KEY_0, GDK_CONTROL_MASK, ViewShortcut::zoom_reset, true},
-      {GDK_KEY_minus, 0, ViewShortcut::none, true},
-      {GDK_KEY_minus, GDK_CONTROL_MASK | GDK_MOD1_MASK, ViewShortcut::none, true},
+      {GDK_KEY_minus, 0, ViewShortcut::page_key, true},
+      {GDK_KEY_minus, GDK_CONTROL_MASK | GDK_MOD1_MASK, ViewShortcut::page_key, true},
       {GDK_KEY_r, GDK_CONTROL_MASK, ViewShortcut::reload, true},
   };
   for (const Case& c : cases) {

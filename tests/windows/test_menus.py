@@ -1,6 +1,7 @@
 """Menus of quillmere.exe under Wine, driven by a page of the stand-in engine: a window menu
 bar as the system shows it (labels, check marks, disabled items, separators, icons, wide
-texts), accelerators reaching the page's menu listener, a disabled item's accelerator doing
+texts), accelerators reaching the page's menu listener (pressed in the host window, and in the
+page as the engine reports them), a disabled item's accelerator doing
 nothing, popup menus opened where the page asked with an item chosen from the keyboard, and
 predefined items acting instead of being reported: an editing command run by the engine, the
 about dialog, and Quit closing the window. The menus' own unit tests
@@ -99,8 +100,11 @@ class MenusTest(unittest.TestCase):
             elif name == "execute-script" and "deliver(7," in detail and sequence:
                 sequence.append(json.loads(detail[detail.index("{"):detail.rindex("}") + 1])
                                 ["payload"])
-        self.assertEqual(sequence[:5], ["Ctrl+Shift+K", "shout", "Ctrl+Shift+O", "Ctrl+Alt+W",
+        self.assertEqual(sequence[:7], ["Ctrl+Shift+K", "shout", "Ctrl+Shift+O",
+                                        "Ctrl+Shift+K in the page", "shout", "Ctrl+Alt+W",
                                         "wrap"])
+        # Pressed while the page has focus, the engine reports the key and is told it is taken.
+        self.assertEqual(self.details("key"), ["ctrl+shift+75 handled"])
         self.assertIn("Tools/Wrap\\tCtrl+Alt+W [checked]", self.details("bar-after-toggle"))
 
     def test_popup_menus_open_where_asked_and_report_the_chosen_item(self):

@@ -54,4 +54,4 @@ class PackageMarkerTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()

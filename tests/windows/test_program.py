@@ -147,4 +147,4 @@ class ProgramTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()

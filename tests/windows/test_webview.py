@@ -195,4 +195,4 @@ class WebviewTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()

@@ -1,21 +1,20 @@
-"""The project's WebView2 declarations against the reference tables of the ABI notes: every
+"""The project's WebView2 declarations against the reference tables (webview2_abi_tables.md): every
 interface id, and the vtable slot of every declared method, as the compiler laid them out
 (printed by webview2_slots.exe under Wine).
 
-Environment: QM_WEBVIEW2_SLOTS (the probe), QM_WEBVIEW2_ABI (the notes, a Markdown file)."""
+Environment: QM_WEBVIEW2_SLOTS (the probe), QM_WEBVIEW2_ABI (the tables, a Markdown file)."""
 import os
 import re
 import unittest
 
 import wine
 
-# Declared without a table in the notes; QueryInterface for it fails harmlessly on a runtime
-# that does not know the id.
-UNREFERENCED = {"ICoreWebView2Controller2"}
+# Declared without a reference table (none at present).
+UNREFERENCED = set()
 
 
 def reference_tables(text):
-    """(ids, slots): interface -> id, and (interface, method) -> slot, from the notes."""
+    """(ids, slots): interface -> id, and (interface, method) -> slot, from the tables."""
     ids, slots = {}, {}
     current = None
     for line in text.splitlines():
@@ -87,9 +86,15 @@ class Webview2DeclarationsTest(unittest.TestCase):
                      ("ICoreWebView2Settings3", "put_AreBrowserAcceleratorKeysEnabled", 24),
                      ("ICoreWebView2Settings6", "put_IsSwipeNavigationEnabled", 32),
                      ("ICoreWebView2NewWindowRequestedEventArgs", "put_Handled", 6),
-                     ("ICoreWebView2Controller", "get_CoreWebView2", 25)]:
+                     ("ICoreWebView2Controller", "get_CoreWebView2", 25),
+                     ("ICoreWebView2_14", "ClearServerCertificateErrorActions", 108),
+                     ("ICoreWebView2AcceleratorKeyPressedEventArgs", "put_Handled", 8),
+                     ("ICoreWebView2AcceleratorKeyPressedEventArgs2",
+                      "put_IsBrowserAcceleratorKeyEnabled", 10),
+                     ("ICoreWebView2PermissionRequestedEventArgs", "put_State", 7),
+                     ("ICoreWebView2NavigationCompletedEventArgs2", "get_HttpStatusCode", 6)]:
             self.assertEqual(declared_slots[seam[:2]], seam[2], seam)
 
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()

@@ -35,6 +35,27 @@ def require_display():
         raise unittest.SkipTest("no X display (DISPLAY) to run Windows GUI programs on")
 
 
+class _CountingResult(unittest.TextTestResult):
+    """Counts the tests that passed, so a run can tell "all skipped" from "passed"."""
+
+    passed = 0
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        self.passed += 1
+
+
+def main():
+    """unittest.main for the Wine tests, with an exit status ctest reads: 0 when tests passed
+    and none failed, 1 on a failure, and 77 (the tests' SKIP_RETURN_CODE, shown as not run) when
+    nothing could run, such as without an X display."""
+    runner = unittest.TextTestRunner(resultclass=_CountingResult)
+    result = unittest.main(testRunner=runner, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    sys.exit(0 if result.passed > 0 or not result.skipped else 77)
+
+
 def local_app_data():
     """The Linux path of the prefix user's local application-data folder."""
     users = os.path.join(prefix(), "drive_c", "users")

@@ -3,15 +3,17 @@
 #include <utility>
 #include <vector>
 
-#include "nib/browsing/error_page.h"
-#include "nib/browsing/web_process_restarts.h"
 #include "nib/core/browser_arguments.h"
 #include "nib/win32/system_error.h"
 #include "nib/win32/utf16.h"
+#include "nib/win32/webview2/accelerator_keys.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
 #include "nib/win32/webview2/environment_options.h"
+#include "nib/win32/webview2/frame_guard.h"
+#include "nib/win32/webview2/navigation_events.h"
+#include "nib/win32/webview2/permission_requests.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
 #include "nib/win32/webview2/webview2_window_link.h"
@@ -34,7 +36,11 @@ struct Webview2Webview::State {
   std::function<void()> first_page_committed;
   std::function<void(bool)> fullscreen_requested;
   bool first_page_done = false;
-  WebProcessRestarts restarts;
+  // What a new environment is made from, again when the browser process ends.
+  const Webview2Runtime* runtime = nullptr;
+  std::filesystem::path user_data_folder;
+  ComPtr<ICoreWebView2EnvironmentOptions> options;
+  std::shared_ptr<NavigationEvents> events;
 
   ComPtr<ICoreWebView2Environment> environment;
   ComPtr<ICoreWebView2Controller> controller;
@@ -103,6 +109,13 @@ void apply_settings(const Webview2Webview::State& state) {
   settings->put_IsStatusBarEnabled(FALSE);
   settings->put_IsScriptEnabled(state.scripts_enabled ? TRUE : FALSE);
   settings->put_IsZoomControlEnabled(state.zoom_control ? TRUE : FALSE);
+  // Failed loads show the program's own error page (navigation_events.h), with no flash of the
+  // engine's before it.
+  settings->put_IsBuiltInErrorPageEnabled(FALSE);
+  // The program decides which browser keys act (accelerator_keys.h); the engine's own are off.
+  if (auto keys = settings.as<ICoreWebView2Settings3>()) {
+    keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+  }
   if (auto newer = settings.as<ICoreWebView2Settings6>()) {
     newer->put_IsSwipeNavigationEnabled(FALSE);
   }
@@ -114,10 +127,18 @@ void navigate_to_start(Webview2Webview::State& state) {
   }
 }
 
-void listen(const std::shared_ptr<Webview2Webview::State>& state) {
+// Registers the request filters and every handler. Any failure ends start-up: without the
+// filters, requests for the private origin and the command channel would go to the network.
+bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   const StatePointer weak = state;
   EventRegistrationToken token{};
-  state->webview->add_WebResourceRequested(
+  const auto registered = [&state](std::string_view what, HRESULT result) {
+    if (FAILED(result)) {
+      state->fail(what, result);
+    }
+    return SUCCEEDED(result);
+  };
+  HRESULT result = state->webview->add_WebResourceRequested(
       handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
               ICoreWebView2WebResourceRequestedEventArgs*>(
           [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -134,13 +155,19 @@ void listen(const std::shared_ptr<Webview2Webview::State>& state) {
           })
           .get(),
       &token);
-  state->webview->AddWebResourceRequestedFilter(kPrivateOriginFilter,
-                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-  state->webview->AddWebResourceRequestedFilter(kChannelFilter,
-                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  if (!registered("could not listen for web resource requests", result)) {
+    return false;
+  }
+  for (const wchar_t* filter : {kPrivateOriginFilter, kChannelFilter}) {
+    result = state->webview->AddWebResourceRequestedFilter(filter,
+                                                           COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    if (!registered("could not add the request filter " + to_utf8(filter), result)) {
+      return false;
+    }
+  }
 
   // No window of the engine's own: the framework decides where the address goes.
-  state->webview->add_NewWindowRequested(
+  result = state->webview->add_NewWindowRequested(
       handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
               ICoreWebView2NewWindowRequestedEventArgs*>(
           [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
@@ -158,49 +185,28 @@ void listen(const std::shared_ptr<Webview2Webview::State>& state) {
           .get(),
       &token);
 
-  // The page's process ended (crash, out of memory, killed): reload where the user was in a
-  // fresh one, or, when it keeps ending, show the error page with Retry instead of looping.
-  state->webview->add_ProcessFailed(
-      handler<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*,
-              ICoreWebView2ProcessFailedEventArgs*>([weak](ICoreWebView2*,
-                                                           ICoreWebView2ProcessFailedEventArgs*) {
-        auto held = weak.lock();
-        if (!held || !held->webview) {
-          return S_OK;
-        }
-        LPWSTR source = nullptr;
-        const std::string address = SUCCEEDED(held->webview->get_Source(&source))
-                                        ? to_utf8(take_co_task_text(source))
-                                        : std::string();
-        if (held->restarts.process_ended(WebProcessRestarts::Clock::now()) ==
-                WebProcessEndAction::reload ||
-            address.empty()) {
-          held->webview->Reload();
-          return S_OK;
-        }
-        const std::wstring page =
-            to_utf16(error_page_html({PageFailure::page_crashed, address,
-                                      "the page's process ended unexpectedly", held->background}));
-        held->webview->NavigateToString(page.c_str());
-        return S_OK;
-      }).get(),
-      &token);
-
-  state->webview->add_NavigationCompleted(
-      handler<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
-              ICoreWebView2NavigationCompletedEventArgs*>(
-          [weak](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
-            auto held = weak.lock();
-            if (held && !held->first_page_done) {
-              held->first_page_done = true;
-              if (auto committed = std::exchange(held->first_page_committed, nullptr)) {
-                committed();
-              }
-            }
-            return S_OK;
-          })
-          .get(),
-      &token);
+  if (!registered("could not listen for new-window requests", result)) {
+    return false;
+  }
+  if (!registered("could not guard the frames", guard_frames(*state->webview.get()))) {
+    return false;
+  }
+  result = listen_for_permission_requests(*state->webview.get(), state->window,
+                                          state->user_data_folder / L"permissions");
+  if (!registered("could not listen for permission requests", result)) {
+    return false;
+  }
+  std::string failed;
+  result = state->events->listen(state->webview, failed);
+  if (!registered(failed, result)) {
+    return false;
+  }
+  result = listen_for_keys(*state->controller.get(), state->zoom_control, [weak](bool bypass) {
+    if (auto held = weak.lock()) {
+      held->events->reload(bypass);
+    }
+  });
+  return registered("could not listen for keys", result);
 }
 
 // The page scripts run at the start of every document; the start page is loaded once the
@@ -248,9 +254,15 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   apply_settings(*state);
   controller->put_Bounds(client_area(state->window));
   controller->put_IsVisible(TRUE);
-  listen(state);
-  link_to_window(*controller, *state->webview.get(),
-                 {state->host, state->label, state->fullscreen_requested});
+  if (!listen(state)) {
+    return;
+  }
+  if (const HRESULT linked = link_to_window(*controller, *state->webview.get(),
+                                            {state->host, state->label, state->fullscreen_requested});
+      FAILED(linked)) {
+    state->fail("could not listen for window events", linked);
+    return;
+  }
   if (GetActiveWindow() == state->window) {
     focus_page(*controller);  // typing goes to the page from the start
   }
@@ -282,6 +294,46 @@ void on_environment(const std::shared_ptr<Webview2Webview::State>& state,
   }
 }
 
+// Starts the engine's set-up from a new environment.
+void begin(const std::shared_ptr<Webview2Webview::State>& state) {
+  const StatePointer weak = state;
+  const HRESULT result = create_environment(
+      *state->runtime, state->user_data_folder, state->options.get(),
+      handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
+              ICoreWebView2Environment*>([weak](HRESULT created,
+                                                ICoreWebView2Environment* environment) {
+        auto held = weak.lock();
+        if (!held) {
+          return S_OK;
+        }
+        if (FAILED(created) || environment == nullptr) {
+          held->fail("could not create the WebView2 environment",
+                     FAILED(created) ? created : E_POINTER);
+          return S_OK;
+        }
+        on_environment(held, environment);
+        return S_OK;
+      }).get());
+  if (FAILED(result)) {
+    state->fail("could not create the WebView2 environment", result);
+  }
+}
+
+// The browser process ended and took the web view with it: a new environment and controller in
+// the same window, loading `address` (where the user was; the start page when it is unknown).
+void recreate(const std::shared_ptr<Webview2Webview::State>& state, const std::string& address) {
+  if (state->controller) {
+    state->controller->Close();
+  }
+  state->controller.reset();
+  state->webview.reset();
+  state->environment.reset();
+  if (!address.empty()) {
+    state->start_address = to_utf16(address);
+  }
+  begin(state);
+}
+
 }  // namespace
 
 std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
@@ -301,29 +353,32 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->first_page_committed = std::move(start.first_page_committed);
   state->fullscreen_requested = std::move(start.fullscreen_requested);
 
-  const StatePointer weak = state;
-  auto options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions(
+  state->runtime = start.runtime;
+  state->user_data_folder = std::move(start.user_data_folder);
+  state->options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions(
       to_utf16(additional_browser_arguments(definition)), user_interface_language()));
-  const HRESULT result = create_environment(
-      *start.runtime, start.user_data_folder, options.get(),
-      handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT,
-              ICoreWebView2Environment*>([weak](HRESULT created,
-                                                ICoreWebView2Environment* environment) {
+
+  const StatePointer weak = state;
+  state->events = std::make_shared<NavigationEvents>(NavigationEvents::Hooks{
+      [weak] {
         auto held = weak.lock();
-        if (!held) {
-          return S_OK;
+        return held ? held->background : Color{};
+      },
+      [weak] {
+        auto held = weak.lock();
+        if (held && !held->first_page_done) {
+          held->first_page_done = true;
+          if (auto committed = std::exchange(held->first_page_committed, nullptr)) {
+            committed();
+          }
         }
-        if (FAILED(created) || environment == nullptr) {
-          held->fail("could not create the WebView2 environment",
-                     FAILED(created) ? created : E_POINTER);
-          return S_OK;
+      },
+      [weak](const std::string& address) {
+        if (auto held = weak.lock()) {
+          recreate(held, address);
         }
-        on_environment(held, environment);
-        return S_OK;
-      }).get());
-  if (FAILED(result)) {
-    state->fail("could not create the WebView2 environment", result);
-  }
+      }});
+  begin(state);
   return std::unique_ptr<Webview2Webview>(new Webview2Webview(std::move(state)));
 }
 

@@ -21,7 +21,8 @@ ComPtr<Handler> handler(Function function) {
 
 }  // namespace
 
-void link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webview, WindowLink link) {
+HRESULT link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webview,
+                       WindowLink link) {
   // A file dropped on a page that does not handle it would be opened as a page in its place.
   if (auto dropping =
           ComPtr<ICoreWebView2Controller>::share(&controller).as<ICoreWebView2Controller4>()) {
@@ -30,7 +31,7 @@ void link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webview,
 
   auto shared = std::make_shared<WindowLink>(std::move(link));
   EventRegistrationToken token{};
-  webview.add_ContentLoading(
+  HRESULT result = webview.add_ContentLoading(
       handler<ICoreWebView2ContentLoadingEventHandler, ICoreWebView2*,
               ICoreWebView2ContentLoadingEventArgs*>([shared](
                                                          ICoreWebView2*,
@@ -39,7 +40,10 @@ void link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webview,
         return S_OK;
       }).get(),
       &token);
-  webview.add_ContainsFullScreenElementChanged(
+  if (FAILED(result)) {
+    return result;
+  }
+  return webview.add_ContainsFullScreenElementChanged(
       handler<ICoreWebView2ContainsFullScreenElementChangedEventHandler, ICoreWebView2*,
               IUnknown*>([shared](ICoreWebView2* sender, IUnknown*) {
         BOOL fullscreen = FALSE;

@@ -19,9 +19,9 @@ struct WindowLink {
 // Ties a new web view to its window: the engine opens no file dragged in from another program
 // (the window's own drop target takes files), each new document is reported to the framework
 // (its page's listeners are gone), and fullscreen requests go to the window. Each part the
-// runtime lacks is left out.
-void link_to_window(wv2::ICoreWebView2Controller& controller, wv2::ICoreWebView2& webview,
-                    WindowLink link);
+// runtime lacks is left out. A failure to register either event handler is returned.
+HRESULT link_to_window(wv2::ICoreWebView2Controller& controller, wv2::ICoreWebView2& webview,
+                       WindowLink link);
 
 // Hands the keyboard to the page, to the element that had it before.
 void focus_page(wv2::ICoreWebView2Controller& controller);

@@ -4,18 +4,22 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "nib/win32/webview2/webview2_declarations.h"
 #include "nib/win32/webview2/webview2_window_declarations.h"
+#include "tests/windows/stand_in_engine/recorder.h"
 
 namespace stand_in {
 
 using namespace nib::win32::wv2;
 
-// Methods the stand-in does not play return E_NOTIMPL; the program never calls them.
+// Methods the stand-in does not play record the call ("not-implemented", the interface's
+// stand-in base and the method) and return E_NOTIMPL.
 #define STAND_IN_NOT_IMPLEMENTED(name, parameters)     \
   HRESULT STDMETHODCALLTYPE name parameters override { \
+    record_not_implemented(__PRETTY_FUNCTION__);       \
     return E_NOTIMPL;                                  \
   }
 
@@ -28,6 +32,7 @@ template <typename Base>
 class Com : public Base {
  public:
   explicit Com(std::initializer_list<GUID> ids) : ids_(ids) {}
+  explicit Com(std::vector<GUID> ids) : ids_(std::move(ids)) {}
   Com(const Com&) = delete;
   Com& operator=(const Com&) = delete;
 
@@ -67,8 +72,21 @@ struct ControllerBase : ICoreWebView2Controller4 {
   NIB_WV2_CONTROLLER3_METHODS(STAND_IN_NOT_IMPLEMENTED)
   NIB_WV2_CONTROLLER4_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
-struct WebviewBase : ICoreWebView2 {
+struct WebviewBase : ICoreWebView2_14 {
   NIB_WV2_CORE_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE2_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE3_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE4_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE5_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE6_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE7_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE8_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE9_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE10_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE11_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE12_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE13_METHODS(STAND_IN_NOT_IMPLEMENTED)
+  NIB_WV2_CORE14_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
 struct SettingsBase : ICoreWebView2Settings6 {
   NIB_WV2_SETTINGS_METHODS(STAND_IN_NOT_IMPLEMENTED)

@@ -184,6 +184,10 @@ void play_menus(const Page& page, std::function<void()> finish) {
   steps->push_back([page] { press(page, 'K', true, true, "Ctrl+Shift+K"); });
   steps->push_back([page] { press(page, 'O', true, true, "Ctrl+Shift+O"); });
   steps->push_back([page] {
+    record("press", "Ctrl+Shift+K in the page");
+    page.press_in_page('K', "ctrl+shift");
+  });
+  steps->push_back([page] {
     // Ctrl+Alt arrives as a key message with Alt, as the system sends it.
     BYTE before[256] = {};
     GetKeyboardState(before);

@@ -36,4 +36,11 @@ void record(std::string_view what, std::string_view detail) {
   }
 }
 
+void record_not_implemented(std::string_view signature) {
+  std::string_view name = signature.substr(0, signature.find('('));
+  name = name.substr(name.rfind(' ') + 1);
+  if (name.rfind("stand_in::", 0) == 0) name.remove_prefix(10);
+  record("not-implemented", name);
+}
+
 }  // namespace stand_in

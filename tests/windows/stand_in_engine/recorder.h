@@ -10,4 +10,8 @@ namespace stand_in {
 void record(std::string_view what, std::string_view detail = {});
 std::string narrow(const wchar_t* text);
 
+// Records a call of a method the stand-in does not play, from the compiler's name of the method
+// ("virtual HRESULT stand_in::WebviewBase::get_Foo(...)" becomes "WebviewBase::get_Foo").
+void record_not_implemented(std::string_view signature);
+
 }  // namespace stand_in

@@ -27,8 +27,10 @@
 #include <vector>
 
 #include "tests/windows/stand_in_engine/com_base.h"
+#include "tests/windows/stand_in_engine/event_args.h"
 #include "tests/windows/stand_in_engine/menu_play.h"
 #include "tests/windows/stand_in_engine/recorder.h"
+#include "tests/windows/stand_in_engine/scenarios.h"
 #include "tests/windows/stand_in_engine/window_parts.h"
 
 namespace stand_in {
@@ -100,6 +102,7 @@ class Settings final : public Com<SettingsBase> {
   STAND_IN_RECORDED_SETTING(put_AreDefaultScriptDialogsEnabled)
   STAND_IN_RECORDED_SETTING(put_AreDefaultContextMenusEnabled)
   STAND_IN_RECORDED_SETTING(put_AreBrowserAcceleratorKeysEnabled)
+  STAND_IN_RECORDED_SETTING(put_IsBuiltInErrorPageEnabled)
 #undef STAND_IN_RECORDED_SETTING
 };
 
@@ -219,18 +222,67 @@ class NewWindowArgs final : public Com<NewWindowArgsBase> {
   bool handled_ = false;
 };
 
+// The web view's interfaces: up to ICoreWebView2_14 unless the runtime played lacks it.
+std::vector<GUID> webview_interfaces() {
+  if (runtime_lacks("ICoreWebView2_14")) return {ICoreWebView2::iid};
+  return {ICoreWebView2::iid,    ICoreWebView2_2::iid,  ICoreWebView2_3::iid,
+          ICoreWebView2_4::iid,  ICoreWebView2_5::iid,  ICoreWebView2_6::iid,
+          ICoreWebView2_7::iid,  ICoreWebView2_8::iid,  ICoreWebView2_9::iid,
+          ICoreWebView2_10::iid, ICoreWebView2_11::iid, ICoreWebView2_12::iid,
+          ICoreWebView2_13::iid, ICoreWebView2_14::iid};
+}
+
 class Environment;
+class Controller;
+// The controller of the newest web view (the one a scenario's keys go to).
+Controller* current_controller = nullptr;
 
 class Webview final : public Com<WindowWebview> {
  public:
   Webview(Environment* environment, HWND parent)
-      : Com({ICoreWebView2::iid}), environment_(environment), parent_(parent) {}
+      : Com(webview_interfaces()), environment_(environment), parent_(parent) {}
   ~Webview() override {
     settings_->Release();
     for (auto* handler : resource_handlers_) handler->Release();
     for (auto* handler : completed_handlers_) handler->Release();
     for (auto* handler : new_window_handlers_) handler->Release();
     for (auto* handler : failed_handlers_) handler->Release();
+    for (auto* handler : certificate_handlers_) handler->Release();
+    for (auto* handler : frame_handlers_) handler->Release();
+    for (auto* handler : permission_handlers_) handler->Release();
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* handler,
+                          EventRegistrationToken* token) override {
+    if (refused("add_PermissionRequested")) return E_FAIL;
+    handler->AddRef();
+    permission_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  // The hosted app asks for a permission (COREWEBVIEW2_PERMISSION_KIND `kind`).
+  void request_permission(int kind) {
+    record("permission-request", "kind=" + std::to_string(kind));
+    auto* args = new PermissionArgs(kind, std::wstring(kRemoteOrigin) + L"/notes");
+    for (auto* handler : permission_handlers_) handler->Invoke(this, args);
+    args->Release();
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                              EventRegistrationToken* token) override {
+    if (refused("add_FrameNavigationStarting")) return E_FAIL;
+    handler->AddRef();
+    frame_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  // A frame of the page is about to load `uri`; records whether the program let it.
+  void navigate_frame(const std::wstring& uri) {
+    auto* args = new NavigationStartingArgs(uri);
+    for (auto* handler : frame_handlers_) handler->Invoke(this, args);
+    record("frame-navigation",
+           narrow(uri.c_str()) + (args->cancelled() ? " cancelled" : " allowed"));
+    args->Release();
   }
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override {
@@ -241,6 +293,7 @@ class Webview final : public Com<WindowWebview> {
   HRESULT STDMETHODCALLTYPE
   add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
                            EventRegistrationToken* token) override {
+    if (refused("add_WebResourceRequested")) return E_FAIL;
     handler->AddRef();
     resource_handlers_.push_back(handler);
     token->value = static_cast<std::int64_t>(resource_handlers_.size());
@@ -249,6 +302,7 @@ class Webview final : public Com<WindowWebview> {
   }
   HRESULT STDMETHODCALLTYPE
   AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override {
+    if (refused("AddWebResourceRequestedFilter")) return E_FAIL;
     filters_.emplace_back(uri);
     record("filter", narrow(uri) + " context=" + std::to_string(static_cast<int>(context)));
     return S_OK;
@@ -264,6 +318,7 @@ class Webview final : public Com<WindowWebview> {
   HRESULT STDMETHODCALLTYPE
   add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
                          EventRegistrationToken* token) override {
+    if (refused("add_NewWindowRequested")) return E_FAIL;
     handler->AddRef();
     new_window_handlers_.push_back(handler);
     token->value = 1;
@@ -272,6 +327,7 @@ class Webview final : public Com<WindowWebview> {
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script,
       ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override {
+    if (refused("AddScriptToExecuteOnDocumentCreated")) return E_FAIL;
     const std::string text = narrow(script);
     record("add-script", text.substr(0, 200));
     handler->AddRef();
@@ -290,6 +346,7 @@ class Webview final : public Com<WindowWebview> {
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
   HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
                                               EventRegistrationToken* token) override {
+    if (refused("add_ProcessFailed")) return E_FAIL;
     handler->AddRef();
     failed_handlers_.push_back(handler);
     token->value = 1;
@@ -314,13 +371,46 @@ class Webview final : public Com<WindowWebview> {
   HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
     const std::string text = narrow(html);
     record("navigate-to-string", text.substr(0, 200));
+    // The error page's heading, for the tests to tell which failure it shows.
+    const std::size_t heading = text.find("<h1>");
+    if (heading != std::string::npos) {
+      record("page-heading", text.substr(heading + 4, text.find("</h1>") - heading - 4));
+    }
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE
+  CallDevToolsProtocolMethod(LPCWSTR method, LPCWSTR parameters,
+                             ICoreWebView2CallDevToolsProtocolMethodCompletedHandler*) override {
+    record("protocol-method", narrow(method) + " " + narrow(parameters));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE add_ServerCertificateErrorDetected(
+      ICoreWebView2ServerCertificateErrorDetectedEventHandler* handler,
+      EventRegistrationToken* token) override {
+    if (refused("add_ServerCertificateErrorDetected")) return E_FAIL;
+    handler->AddRef();
+    certificate_handlers_.push_back(handler);
+    token->value = 1;
     return S_OK;
   }
 
-  // The page's process ends, as the engine reports a crash.
-  void fail_process() {
-    record("process-failed");
-    for (auto* handler : failed_handlers_) handler->Invoke(this, nullptr);
+  // A process of the web view ends, as the engine reports it (COREWEBVIEW2_PROCESS_FAILED_KIND
+  // and _REASON values).
+  void fail_process(int kind = 1, int reason = 3) {
+    record("process-failed", "kind=" + std::to_string(kind));
+    auto* args = new ProcessFailedArgs(kind, reason);
+    for (auto* handler : failed_handlers_) handler->Invoke(this, args);
+    args->Release();
+  }
+
+  // The server's certificate for `uri` is not valid; records what the program decided.
+  void certificate_error(int status, const std::wstring& uri) {
+    auto* args = new CertificateErrorArgs(status, uri);
+    for (auto* handler : certificate_handlers_) handler->Invoke(this, args);
+    static const char* const kActions[] = {"always-allow", "cancel", "default"};
+    record("certificate-error",
+           "status=" + std::to_string(status) + " action=" + kActions[args->action() % 3]);
+    args->Release();
   }
 
   // Asks the program's request handlers, as the engine would for a request the filters match.
@@ -339,9 +429,16 @@ class Webview final : public Com<WindowWebview> {
     return args->response();
   }
 
-  void complete_navigation() {
-    record("navigation-completed");
-    for (auto* handler : completed_handlers_) handler->Invoke(this, nullptr);
+  void complete_navigation() { complete_navigation(true, 0, 200); }
+
+  // A navigation ends: its success, COREWEBVIEW2_WEB_ERROR_STATUS and HTTP status.
+  void complete_navigation(bool success, int status, int http_status) {
+    record("navigation-completed", success ? std::string()
+                                           : "failed status=" + std::to_string(status) +
+                                                 " http=" + std::to_string(http_status));
+    auto* args = new NavigationCompletedArgs(success, status, http_status);
+    for (auto* handler : completed_handlers_) handler->Invoke(this, args);
+    args->Release();
   }
 
   void ask_for_window(const std::wstring& uri) {
@@ -362,6 +459,9 @@ class Webview final : public Com<WindowWebview> {
   std::vector<ICoreWebView2NavigationCompletedEventHandler*> completed_handlers_;
   std::vector<ICoreWebView2NewWindowRequestedEventHandler*> new_window_handlers_;
   std::vector<ICoreWebView2ProcessFailedEventHandler*> failed_handlers_;
+  std::vector<ICoreWebView2ServerCertificateErrorDetectedEventHandler*> certificate_handlers_;
+  std::vector<ICoreWebView2NavigationStartingEventHandler*> frame_handlers_;
+  std::vector<ICoreWebView2PermissionRequestedEventHandler*> permission_handlers_;
 };
 
 class Controller final : public Com<WindowController> {
@@ -370,7 +470,57 @@ class Controller final : public Com<WindowController> {
       : Com({ICoreWebView2Controller::iid, ICoreWebView2Controller2::iid,
              ICoreWebView2Controller3::iid, ICoreWebView2Controller4::iid}),
         webview_(webview) {}
-  ~Controller() override { webview_->Release(); }
+  ~Controller() override {
+    webview_->Release();
+    for (auto* handler : key_handlers_) handler->Release();
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
+                            EventRegistrationToken* token) override {
+    if (refused("add_AcceleratorKeyPressed")) return E_FAIL;
+    handler->AddRef();
+    key_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* window) override {
+    *window = webview_->parent();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* factor) override {
+    *factor = zoom_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_ZoomFactor(double factor) override {
+    zoom_ = factor;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", factor);
+    record("zoom", text);
+    return S_OK;
+  }
+  // A key pressed while the page has focus; `modifiers` are the keys held with it ("ctrl",
+  // "shift", "alt"), set in the thread's keyboard state as the program reads them.
+  void press_key(UINT virtual_key, const std::string& modifiers) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const auto hold = [&keys, &modifiers](const char* name, int key) {
+      keys[key] = modifiers.find(name) != std::string::npos ? 0x80 : 0;
+    };
+    hold("ctrl", VK_CONTROL);
+    hold("shift", VK_SHIFT);
+    hold("alt", VK_MENU);
+    SetKeyboardState(keys);
+    auto* args = new KeyArgs(modifiers.find("alt") != std::string::npos
+                                 ? COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN
+                                 : COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN,
+                             virtual_key);
+    for (auto* handler : key_handlers_) handler->Invoke(this, args);
+    record("key", (modifiers.empty() ? std::string() : modifiers + "+") +
+                      std::to_string(virtual_key) + " " + args->outcome());
+    args->Release();
+    keys[VK_CONTROL] = keys[VK_SHIFT] = keys[VK_MENU] = 0;
+    SetKeyboardState(keys);
+  }
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** webview) override {
     webview_->AddRef();
     *webview = webview_;
@@ -395,9 +545,12 @@ class Controller final : public Com<WindowController> {
     record("controller-closed");
     return S_OK;
   }
+  Webview* webview() const { return webview_; }
 
  private:
   Webview* webview_;
+  double zoom_ = 1.0;
+  std::vector<ICoreWebView2AcceleratorKeyPressedEventHandler*> key_handlers_;
 };
 
 class Environment final : public Com<EnvironmentBase> {
@@ -412,6 +565,7 @@ class Environment final : public Com<EnvironmentBase> {
     handler->AddRef();
     later(5, [this, parent, handler] {
       auto* controller = new Controller(new Webview(this, parent));
+      current_controller = controller;
       handler->Invoke(S_OK, controller);
       handler->Release();
       controller->Release();
@@ -458,10 +612,59 @@ Page page_of(Webview* webview) {
     if (args != nullptr) args->Release();
     return reply;
   };
+  page.press_in_page = [](UINT virtual_key, const std::string& modifiers) {
+    if (current_controller != nullptr) current_controller->press_key(virtual_key, modifiers);
+  };
   page.later = [](unsigned milliseconds, std::function<void()> work) {
     later(milliseconds, std::move(work));
   };
   return page;
+}
+
+void close_later(Webview* webview) {
+  const std::wstring linger = environment_text(L"QM_STAND_IN_CLOSE_AFTER_MS", L"300");
+  later(static_cast<UINT>(std::wcstoul(linger.c_str(), nullptr, 10)), [webview] {
+    record("close-sent");
+    PostMessageW(webview->parent(), WM_CLOSE, 0, 0);
+    webview->Release();
+  });
+}
+
+// Plays the scenario's steps from `next` on, one every 30 ms, then closes the window.
+void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
+  if (next == steps.size()) {
+    close_later(webview);
+    return;
+  }
+  const UINT pause = next > 0 && steps[next - 1].verb == "wait" && !steps[next - 1].values.empty()
+                         ? static_cast<UINT>(steps[next - 1].values[0])
+                         : 30;
+  later(pause, [webview, steps = std::move(steps), next]() mutable {
+    const Step& step = steps[next];
+    const auto value = [&step](std::size_t i, int fallback) {
+      return i < step.values.size() ? step.values[i] : fallback;
+    };
+    record("step", step.verb);
+    if (step.verb == "navigation-failed") {
+      webview->complete_navigation(false, value(0, 0), value(1, 0));
+    } else if (step.verb == "navigation-completed") {
+      webview->complete_navigation();
+    } else if (step.verb == "certificate-error") {
+      webview->certificate_error(value(0, 2), L"https://expired.example/");
+    } else if (step.verb == "process-failed") {
+      webview->fail_process(value(0, 1), value(1, 3));
+    } else if (step.verb == "permission") {
+      webview->request_permission(value(0, 4));
+    } else if (step.verb == "frame-navigation") {
+      // 0: a private-origin page, 1: the command channel, 2: a remote page.
+      static const wchar_t* const kFrames[] = {L"http://nib.localhost/index.html", kCallAddress,
+                                               L"https://example.com/embedded"};
+      webview->navigate_frame(kFrames[value(0, 0) % 3]);
+    } else if (step.verb == "key" && current_controller != nullptr) {
+      current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers);
+    }
+    play_steps(webview, std::move(steps), next + 1);
+  });
 }
 
 // What the engine does once the program navigates to the start page.
@@ -480,6 +683,10 @@ void play_start_up(Webview* webview, std::wstring start) {
           webview->Release();
         });
       });
+      return;
+    }
+    if (auto steps = scenario(); !steps.empty()) {
+      play_steps(webview, std::move(steps), 0);
       return;
     }
     later(20, [webview] {
@@ -511,12 +718,7 @@ void play_start_up(Webview* webview, std::wstring start) {
       webview->ask_for_window(L"https://example.com/path?from=window.open");
       webview->ask_for_window(L"javascript:alert(document.cookie)");
       for (int end = 0; end < 3; ++end) webview->fail_process();
-      const std::wstring linger = environment_text(L"QM_STAND_IN_CLOSE_AFTER_MS", L"300");
-      later(static_cast<UINT>(std::wcstoul(linger.c_str(), nullptr, 10)), [webview] {
-        record("close-sent");
-        PostMessageW(webview->parent(), WM_CLOSE, 0, 0);
-        webview->Release();
-      });
+      close_later(webview);
     });
   });
 }
@@ -546,6 +748,16 @@ HRESULT Webview::Navigate(LPCWSTR uri) {
   record("navigate", narrow(uri));
   if (environment_text(L"QM_STAND_IN_SCENARIO", L"") == L"window") {
     play_window_scenario(window_scenario_page(this));
+    return S_OK;
+  }
+  static bool started = false;
+  if (std::exchange(started, true)) {
+    // A later web view (after the browser process ended) only loads its page.
+    AddRef();
+    later(20, [this] {
+      complete_navigation();
+      Release();
+    });
     return S_OK;
   }
   play_start_up(this, uri);

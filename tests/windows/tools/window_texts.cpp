@@ -1,9 +1,10 @@
 // Test helper run under Wine beside the program: waits for a top-level window with the given
 // title, prints its class and text and those of every child window (one per line, class, a tab,
 // then the text with line breaks written as \n), and with --press KEY answers it: "ok" sends
-// the OK command, "close" closes it as its title-bar button does.
+// the OK command, "close" closes it as its title-bar button does, a number sends the command of
+// that button id (a task dialog's own buttons).
 //
-//   window_texts.exe <title> [--press ok|close] [--timeout seconds]
+//   window_texts.exe <title> [--press ok|close|<button id>] [--timeout seconds]
 
 #include <windows.h>
 
@@ -74,5 +75,9 @@ int wmain(int argc, wchar_t** argv) {
   std::fflush(stdout);
   if (press == L"ok") PostMessageW(window, WM_COMMAND, IDOK, 0);
   if (press == L"close") PostMessageW(window, WM_CLOSE, 0, 0);
+  if (!press.empty() && press[0] >= L'0' && press[0] <= L'9') {
+    PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(std::wcstol(press.c_str(), nullptr, 10)),
+                 0);
+  }
   return 0;
 }

@@ -1,0 +1,88 @@
+#include "nib/browsing/view_keys.h"
+
+namespace nib {
+namespace {
+
+bool only_control(KeyModifiers m) {
+  return m.control && !m.shift && !m.alt && !m.super;
+}
+bool control_shift(KeyModifiers m) {
+  return m.control && m.shift && !m.alt && !m.super;
+}
+bool none(KeyModifiers m) {
+  return !m.control && !m.shift && !m.alt && !m.super;
+}
+bool only_shift(KeyModifiers m) {
+  return m.shift && !m.control && !m.alt && !m.super;
+}
+bool only_alt(KeyModifiers m) {
+  return m.alt && !m.control && !m.shift && !m.super;
+}
+
+ViewShortcut zoom(ViewKey key, KeyModifiers m, bool zoom_keys) {
+  // Plus is shifted on many layouts, so Shift may be held as well.
+  if (!m.control || m.alt || m.super) {
+    return ViewShortcut::page_key;
+  }
+  const ViewShortcut off = ViewShortcut::browser_key_off;
+  switch (key) {
+    case ViewKey::plus:
+      return zoom_keys ? ViewShortcut::zoom_in : off;
+    case ViewKey::minus:
+      return zoom_keys ? ViewShortcut::zoom_out : off;
+    case ViewKey::zero:
+      return zoom_keys ? ViewShortcut::zoom_reset : off;
+    default:
+      return ViewShortcut::page_key;
+  }
+}
+
+}  // namespace
+
+ViewShortcut view_shortcut(ViewKey key, KeyModifiers m, bool zoom_keys) {
+  switch (key) {
+    case ViewKey::f5:
+      if (none(m)) {
+        return ViewShortcut::reload;
+      }
+      return only_shift(m) ? ViewShortcut::reload_bypassing_cache : ViewShortcut::page_key;
+    case ViewKey::letter_r:
+      if (only_control(m)) {
+        return ViewShortcut::reload;
+      }
+      return control_shift(m) ? ViewShortcut::reload_bypassing_cache : ViewShortcut::page_key;
+    case ViewKey::letter_p:
+      return only_control(m) ? ViewShortcut::print : ViewShortcut::page_key;
+    case ViewKey::plus:
+    case ViewKey::minus:
+    case ViewKey::zero:
+      return zoom(key, m, zoom_keys);
+    // Find, find again, inspector, page source, caret browsing.
+    case ViewKey::f3:
+    case ViewKey::f7:
+    case ViewKey::f12:
+      return ViewShortcut::browser_key_off;
+    case ViewKey::letter_f:
+    case ViewKey::letter_g:
+    case ViewKey::letter_u:
+      return m.control && !m.alt ? ViewShortcut::browser_key_off : ViewShortcut::page_key;
+    case ViewKey::letter_c:
+    case ViewKey::letter_i:
+    case ViewKey::letter_j:
+      return control_shift(m) ? ViewShortcut::browser_key_off : ViewShortcut::page_key;
+    // History.
+    case ViewKey::left:
+    case ViewKey::right:
+      return only_alt(m) ? ViewShortcut::browser_key_off : ViewShortcut::page_key;
+    case ViewKey::browser_back:
+    case ViewKey::browser_forward:
+    case ViewKey::browser_refresh:
+    case ViewKey::browser_search:
+      return ViewShortcut::browser_key_off;
+    case ViewKey::other:
+      break;
+  }
+  return ViewShortcut::page_key;
+}
+
+}  // namespace nib

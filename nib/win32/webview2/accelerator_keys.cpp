@@ -1,0 +1,166 @@
+#include "nib/win32/webview2/accelerator_keys.h"
+
+#include <utility>
+
+#include "nib/win32/menu_accelerators.h"
+#include "nib/win32/webview2/com_object.h"
+#include "nib/win32/webview2/com_ptr.h"
+
+namespace nib::win32 {
+
+using namespace wv2;
+
+namespace {
+
+constexpr double kZoomStep = 1.1;  // one zoom key press, as on Linux
+
+ViewKey view_key(UINT virtual_key) {
+  switch (virtual_key) {
+    case VK_F3:
+      return ViewKey::f3;
+    case VK_F5:
+      return ViewKey::f5;
+    case VK_F7:
+      return ViewKey::f7;
+    case VK_F12:
+      return ViewKey::f12;
+    case 'C':
+      return ViewKey::letter_c;
+    case 'F':
+      return ViewKey::letter_f;
+    case 'G':
+      return ViewKey::letter_g;
+    case 'I':
+      return ViewKey::letter_i;
+    case 'J':
+      return ViewKey::letter_j;
+    case 'P':
+      return ViewKey::letter_p;
+    case 'R':
+      return ViewKey::letter_r;
+    case 'U':
+      return ViewKey::letter_u;
+    case VK_OEM_PLUS:
+    case VK_ADD:
+      return ViewKey::plus;
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT:
+      return ViewKey::minus;
+    case '0':
+    case VK_NUMPAD0:
+      return ViewKey::zero;
+    case VK_LEFT:
+      return ViewKey::left;
+    case VK_RIGHT:
+      return ViewKey::right;
+    case VK_BROWSER_BACK:
+      return ViewKey::browser_back;
+    case VK_BROWSER_FORWARD:
+      return ViewKey::browser_forward;
+    case VK_BROWSER_REFRESH:
+      return ViewKey::browser_refresh;
+    case VK_BROWSER_SEARCH:
+      return ViewKey::browser_search;
+    default:
+      return ViewKey::other;
+  }
+}
+
+bool held(int virtual_key) {
+  return (GetKeyState(virtual_key) & 0x8000) != 0;
+}
+
+void zoom(ICoreWebView2Controller& controller, double factor) {
+  double now = 1.0;
+  if (SUCCEEDED(controller.get_ZoomFactor(&now))) {
+    controller.put_ZoomFactor(factor == 0.0 ? 1.0 : now * factor);
+  }
+}
+
+}  // namespace
+
+ViewShortcut webview2_shortcut(UINT virtual_key, KeyModifiers modifiers, bool zoom_keys) {
+  return view_shortcut(view_key(virtual_key), modifiers, zoom_keys);
+}
+
+HRESULT listen_for_keys(ICoreWebView2Controller& controller, bool zoom_keys,
+                        std::function<void(bool bypass_cache)> reload) {
+  EventRegistrationToken token{};
+  return controller.add_AcceleratorKeyPressed(
+      ComPtr<ICoreWebView2AcceleratorKeyPressedEventHandler>::adopt(
+          new FunctionHandler<ICoreWebView2AcceleratorKeyPressedEventHandler,
+                              ICoreWebView2Controller*,
+                              ICoreWebView2AcceleratorKeyPressedEventArgs*>(
+              [zoom_keys, reload = std::move(reload)](
+                  ICoreWebView2Controller* sender,
+                  ICoreWebView2AcceleratorKeyPressedEventArgs* args) -> HRESULT {
+                auto kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP;
+                UINT key = 0;
+                if (sender == nullptr || args == nullptr || FAILED(args->get_KeyEventKind(&kind)) ||
+                    FAILED(args->get_VirtualKey(&key)) ||
+                    (kind != COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN &&
+                     kind != COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN)) {
+                  return S_OK;
+                }
+                // The window's menu accelerators come first, as they do on Linux.
+                HWND window = nullptr;
+                INT key_data = 0;
+                args->get_KeyEventLParam(&key_data);
+                if (SUCCEEDED(sender->get_ParentWindow(&window)) &&
+                    press_menu_accelerator(window,
+                                           kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN
+                                               ? WM_SYSKEYDOWN
+                                               : WM_KEYDOWN,
+                                           key, key_data)) {
+                  args->put_Handled(TRUE);
+                  return S_OK;
+                }
+                const KeyModifiers modifiers{
+                    held(VK_CONTROL), held(VK_SHIFT),
+                    kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN || held(VK_MENU),
+                    held(VK_LWIN) || held(VK_RWIN)};
+                const ViewShortcut shortcut = webview2_shortcut(key, modifiers, zoom_keys);
+                if (shortcut == ViewShortcut::page_key) {
+                  return S_OK;
+                }
+                if (shortcut == ViewShortcut::browser_key_off) {
+                  // The page still receives the key; only the engine's own action is off.
+                  if (auto per_key =
+                          ComPtr<ICoreWebView2AcceleratorKeyPressedEventArgs>::share(args)
+                              .as<ICoreWebView2AcceleratorKeyPressedEventArgs2>()) {
+                    per_key->put_IsBrowserAcceleratorKeyEnabled(FALSE);
+                  }
+                  return S_OK;
+                }
+                args->put_Handled(TRUE);
+                switch (shortcut) {
+                  case ViewShortcut::reload:
+                  case ViewShortcut::reload_bypassing_cache:
+                    reload(shortcut == ViewShortcut::reload_bypassing_cache);
+                    break;
+                  case ViewShortcut::print: {
+                    ComPtr<ICoreWebView2> webview;
+                    if (SUCCEEDED(sender->get_CoreWebView2(webview.put())) && webview) {
+                      webview->ExecuteScript(L"window.print()", nullptr);
+                    }
+                    break;
+                  }
+                  case ViewShortcut::zoom_in:
+                    zoom(*sender, kZoomStep);
+                    break;
+                  case ViewShortcut::zoom_out:
+                    zoom(*sender, 1.0 / kZoomStep);
+                    break;
+                  case ViewShortcut::zoom_reset:
+                    zoom(*sender, 0.0);
+                    break;
+                  default:
+                    break;
+                }
+                return S_OK;
+              }))
+          .get(),
+      &token);
+}
+
+}  // namespace nib::win32

@@ -1,0 +1,153 @@
+#include "nib/browsing/page_recovery.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace nib {
+namespace {
+
+using Clock = WebProcessRestarts::Clock;
+using std::chrono::seconds;
+
+constexpr const char* kApp = "https://app.example/notes?id=1";
+
+// One event the engine reported, already in the recovery's terms.
+struct Event {
+  enum Kind { load_failed, certificate, committed, process, network_back, reload } kind;
+  std::optional<PageFailure> failure{};
+  ProcessEnd end = ProcessEnd::page_process_ended;
+  int at_seconds = 0;
+  bool bypass_cache = false;
+};
+
+// The action of each event, as "action address" ("-" for events that return none).
+std::vector<std::string> play(const std::vector<Event>& events) {
+  PageRecovery recovery([] { return Color{1, 2, 3, 255}; });
+  const auto start = Clock::time_point{} + std::chrono::hours(1);
+  std::vector<std::string> steps;
+  for (const Event& e : events) {
+    PageStep step;
+    switch (e.kind) {
+      case Event::load_failed:
+        step = recovery.load_failed(e.failure, kApp, "refused");
+        break;
+      case Event::certificate:
+        step = recovery.certificate_refused(kApp, "expired");
+        break;
+      case Event::committed:
+        recovery.committed();
+        steps.emplace_back("-");
+        continue;
+      case Event::process:
+        step = recovery.process_ended(e.end, kApp, start + seconds(e.at_seconds));
+        break;
+      case Event::network_back:
+        step = recovery.network_back();
+        break;
+      case Event::reload:
+        step = recovery.reload_requested(e.bypass_cache);
+        break;
+    }
+    static constexpr const char* kNames[] = {"nothing",       "error-page", "reload",
+                                             "reload-bypass", "retry",      "recreate"};
+    steps.push_back(std::string(kNames[static_cast<int>(step.action)]) +
+                    (step.address.empty() ? "" : " " + step.address));
+  }
+  return steps;
+}
+
+TEST(PageRecovery, EventsAndTheirSteps) {
+  const std::string error = std::string("error-page ") + kApp;
+  const std::string retry = std::string("retry ") + kApp;
+  const std::string reload = std::string("reload ") + kApp;
+  const std::string recreate = std::string("recreate ") + kApp;
+  using E = Event;
+  const auto no_connection = PageFailure::no_connection;
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a refused load shows the error page; network back and F5 retry it",
+       {{E::load_failed, no_connection}, {E::committed}, {E::network_back}, {E::reload}},
+       {error, "-", retry, retry}},
+      {"another page committing leaves the error page",
+       {{E::load_failed, no_connection},
+        {E::committed},
+        {E::committed},
+        {E::network_back},
+        {E::reload, {}, {}, 0, true}},
+       {error, "-", "-", "nothing", "reload-bypass"}},
+      {"cancelled, aborted and answered loads are the engine's",
+       {{E::load_failed, std::nullopt}, {E::reload}},
+       {"nothing", "reload"}},
+      {"a certificate error never waits for the network",
+       {{E::certificate}, {E::committed}, {E::network_back}, {E::reload}},
+       {error, "-", "nothing", retry}},
+      {"page process: two reloads, the third end within a minute shows the error page",
+       {{E::process, {}, ProcessEnd::page_process_ended, 0},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 10},
+        {E::process, {}, ProcessEnd::page_process_out_of_memory, 20}},
+       {reload, reload, error}},
+      {"the error page losing its process shows again",
+       {{E::load_failed, no_connection}, {E::committed}, {E::process}},
+       {error, "-", error}},
+      {"helper processes and ends on purpose change nothing",
+       {{E::process, {}, ProcessEnd::helper_process_ended},
+        {E::process, {}, ProcessEnd::ended_on_purpose},
+        {E::process, {}, ProcessEnd::helper_process_ended},
+        {E::process, {}, ProcessEnd::page_process_ended}},
+       {"nothing", "nothing", "nothing", reload}},
+      {"the browser process ending builds a new view where the user was",
+       {{E::process, {}, ProcessEnd::browser_process_ended},
+        {E::load_failed, no_connection},
+        {E::committed},
+        {E::process, {}, ProcessEnd::browser_process_ended}},
+       {recreate, error, "-", recreate}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(play(c.events), c.expected) << c.name;
+  }
+}
+
+TEST(PageRecovery, ErrorPageCarriesTheFailureAndOnlyWebAddresses) {
+  PageRecovery recovery([] { return Color{1, 2, 3, 255}; });
+  const PageStep shown = recovery.certificate_refused("https://expired.example/", "expired");
+  EXPECT_EQ(shown.action, PageAction::show_error_page);
+  EXPECT_EQ(shown.html, error_page_html({PageFailure::secure_connection_failed,
+                                         "https://expired.example/",
+                                         "expired",
+                                         {1, 2, 3, 255}}));
+  for (const char* address : {"nib://localhost/index.html", "about:blank", ""}) {
+    EXPECT_EQ(recovery.load_failed(PageFailure::no_connection, address, "x").action,
+              PageAction::nothing)
+        << address;
+  }
+}
+
+TEST(PageRecovery, WindowsProcessKindsByWhatTheyCallFor) {
+  const std::pair<int, ProcessEnd> cases[] = {
+      {0, ProcessEnd::browser_process_ended},      // browser process exited
+      {1, ProcessEnd::page_process_ended},         // render process exited
+      {2, ProcessEnd::page_process_unresponsive},  // render process unresponsive
+      {3, ProcessEnd::helper_process_ended},       // a frame's render process
+      {4, ProcessEnd::helper_process_ended},       // utility
+      {5, ProcessEnd::helper_process_ended},       // sandbox helper
+      {6, ProcessEnd::helper_process_ended},       // GPU
+      {7, ProcessEnd::helper_process_ended},       // plugin
+      {8, ProcessEnd::helper_process_ended},       // plugin broker
+      {9, ProcessEnd::helper_process_ended},       // unknown
+      {10, ProcessEnd::helper_process_ended},      // a kind added later
+  };
+  for (const auto& [kind, expected] : cases) {
+    EXPECT_EQ(webview2_process_end(kind, 0), expected) << kind;
+  }
+  EXPECT_EQ(webview2_process_end(1, 5), ProcessEnd::page_process_out_of_memory);
+}
+
+}  // namespace
+}  // namespace nib

@@ -1,0 +1,56 @@
+#include "nib/browsing/view_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace nib {
+namespace {
+
+TEST(ViewKeys, DecisionTable) {
+  const KeyModifiers none;
+  const KeyModifiers ctrl{true};
+  const KeyModifiers shift{false, true};
+  const KeyModifiers ctrl_shift{true, true};
+  const KeyModifiers alt{false, false, true};
+  using S = ViewShortcut;
+  struct Case {
+    ViewKey key;
+    KeyModifiers modifiers;
+    bool zoom_keys;
+    ViewShortcut expected;
+  };
+  const Case cases[] = {
+      {ViewKey::f5, none, false, S::reload},
+      {ViewKey::f5, shift, false, S::reload_bypassing_cache},
+      {ViewKey::f5, alt, false, S::page_key},
+      {ViewKey::letter_r, ctrl, false, S::reload},
+      {ViewKey::letter_r, ctrl_shift, false, S::reload_bypassing_cache},
+      {ViewKey::letter_r, none, false, S::page_key},  // typing an "r"
+      {ViewKey::letter_p, ctrl, false, S::print},
+      {ViewKey::letter_p, ctrl_shift, false, S::page_key},
+      {ViewKey::plus, ctrl, true, S::zoom_in},
+      {ViewKey::plus, ctrl_shift, true, S::zoom_in},  // "+" is shifted on many layouts
+      {ViewKey::minus, ctrl, true, S::zoom_out},
+      {ViewKey::zero, ctrl, true, S::zoom_reset},
+      {ViewKey::plus, ctrl, false, S::browser_key_off},  // zoom keys not turned on
+      {ViewKey::zero, ctrl, false, S::browser_key_off},
+      {ViewKey::zero, none, true, S::page_key},
+      {ViewKey::letter_f, ctrl, false, S::browser_key_off},
+      {ViewKey::f3, none, false, S::browser_key_off},
+      {ViewKey::f12, none, false, S::browser_key_off},
+      {ViewKey::letter_i, ctrl_shift, false, S::browser_key_off},
+      {ViewKey::letter_c, ctrl, false, S::page_key},  // copy
+      {ViewKey::letter_u, ctrl, false, S::browser_key_off},
+      {ViewKey::left, alt, false, S::browser_key_off},
+      {ViewKey::left, none, false, S::page_key},
+      {ViewKey::browser_back, none, false, S::browser_key_off},
+      {ViewKey::other, ctrl, true, S::page_key},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(view_shortcut(c.key, c.modifiers, c.zoom_keys), c.expected)
+        << static_cast<int>(c.key) << " ctrl=" << c.modifiers.control
+        << " shift=" << c.modifiers.shift << " alt=" << c.modifiers.alt;
+  }
+}
+
+}  // namespace
+}  // namespace nib

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the stand-in engine plays after the start page, when QM_STAND_IN_SCENARIO names steps
+// instead of its usual round of calls. Steps are separated by ";", their values by ":":
+//   navigation-failed:<web error status>[:<http status>]   a navigation ends in failure
+//   navigation-completed                                   a navigation ends well
+//   certificate-error:<web error status>                   the server's certificate is refused
+//   process-failed:<kind>[:<reason>]                       a process of the web view ends
+//   key:[<modifier>+...]<virtual key>                      a key (modifiers ctrl, shift, alt)
+//   permission:<kind>            the hosted app asks for a permission (4: notifications)
+//   wait:<ms>                    the next step comes <ms> later (instead of 30 ms)
+//   frame-navigation:<n>         a frame loads a private-origin page (0), the channel (1) or a
+//                                remote page (2) while the top document is the hosted app
+// and, with QM_STAND_IN_REFUSE=<method>, the stand-in fails that registration method.
+
+#include <string>
+#include <vector>
+
+namespace stand_in {
+
+struct Step {
+  std::string verb;
+  std::vector<int> values;
+  std::string modifiers;  // for keys: "ctrl+shift" and the like
+};
+
+// The steps QM_STAND_IN_SCENARIO names; empty when it is unset.
+std::vector<Step> scenario();
+
+// Whether QM_STAND_IN_REFUSE names `method` (then recorded as "refused").
+bool refused(const char* method);
+
+}  // namespace stand_in

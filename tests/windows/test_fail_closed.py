@@ -1,0 +1,37 @@
+"""Start-up fails closed, through the stand-in engine: when the engine refuses to register a
+request filter, a handler or a page script, the program ends with status 101 and says what
+failed, before any page is loaded (the private origin and the command channel would otherwise go
+to the network)."""
+import unittest
+
+import stand_in_run
+import wine
+
+PREFIX = "Failed to setup app: "
+
+
+class FailClosedTest(unittest.TestCase):
+    def test_each_refused_registration_ends_start_up_with_101(self):
+        cases = {
+            "add_WebResourceRequested": "could not listen for web resource requests: ",
+            "AddWebResourceRequestedFilter":
+                "could not add the request filter http://nib.localhost/*: ",
+            "add_NewWindowRequested": "could not listen for new-window requests: ",
+            "add_FrameNavigationStarting": "could not guard the frames: ",
+            "add_PermissionRequested": "could not listen for permission requests: ",
+            "add_ProcessFailed": "could not listen for failed processes: ",
+            "add_ServerCertificateErrorDetected": "could not listen for certificate errors: ",
+            "add_AcceleratorKeyPressed": "could not listen for keys: ",
+            "AddScriptToExecuteOnDocumentCreated": "could not add a page script: ",
+        }
+        for method, message in cases.items():
+            with self.subTest(method=method):
+                run = stand_in_run.run(env={"QM_STAND_IN_REFUSE": method})
+                self.assertEqual(run.status, 101, run.stderr)
+                self.assertTrue(run.stderr.startswith(PREFIX + message), run.stderr)
+                self.assertEqual(run.details("refused"), [method])
+                self.assertNotIn("navigate", run.names())
+
+
+if __name__ == "__main__":
+    wine.main()

@@ -1,0 +1,42 @@
+"""Notification requests in the Windows web view, through the stand-in engine: the engine shows
+no prompt for them, so the program asks in a dialog naming the page's origin and remembers the
+answer per origin in the data folder's "permissions" file (the format of the Linux one); other
+kinds of request keep the engine's own prompt."""
+import os
+import unittest
+
+import stand_in_run
+import wine
+
+ALLOW_BUTTON = "100"
+DIALOG_TITLE = "Permission request"
+ORIGIN = "http://127.0.0.1:47631"
+
+
+class NotificationPermissionTest(unittest.TestCase):
+    def test_asked_once_then_remembered(self):
+        dialog = []
+
+        def answer_the_prompt():
+            status, out, err = wine.run(os.environ["QM_WINDOW_TEXTS"],
+                                        [DIALOG_TITLE, "--press", ALLOW_BUTTON])
+            self.assertEqual(status, 0, err)
+            dialog.extend(line.split("\t", 1)[-1] for line in out.splitlines())
+
+        run = stand_in_run.run(["permission:4", "wait:8000", "permission:4", "permission:2"],
+                               during=answer_the_prompt)
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertIn(ORIGIN + " wants to show notifications.", "\n".join(dialog))
+        self.assertIn("Your answer is remembered for this site.", "\n".join(dialog))
+        # Asked once: the second request is answered from the file without a prompt; the
+        # camera request is the engine's to prompt for.
+        self.assertEqual(run.details("permission-answer"),
+                         ["kind=4 state=allow saves-in-profile=0"] * 2)
+        self.assertEqual(run.details("deferral-completed"), ["", ""])
+        answers = os.path.join(wine.local_app_data(), stand_in_run.IDENTIFIER, "permissions")
+        with open(answers, encoding="utf-8") as f:
+            self.assertIn(ORIGIN + " notifications allow", f.read().splitlines())
+
+
+if __name__ == "__main__":
+    wine.main()
