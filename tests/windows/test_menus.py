@@ -115,7 +115,9 @@ class MenusTest(unittest.TestCase):
         self.assertIn("pick", self.menu_events())
 
     def test_a_predefined_editing_item_runs_in_the_engine_and_sends_no_event(self):
-        self.assertEqual(self.details("devtools"), [
+        editing = [call for call in self.details("protocol-method")
+                   if call.startswith("Input.dispatchKeyEvent")]
+        self.assertEqual(editing, [
             'Input.dispatchKeyEvent {"type":"rawKeyDown","commands":["copy"]}',
             'Input.dispatchKeyEvent {"type":"keyUp"}'])
         names = [name for name, _ in self.events]

@@ -361,13 +361,6 @@ class Webview final : public Com<WindowWebview> {
     record("reload");
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethod(
-      LPCWSTR method, LPCWSTR parameters,
-      ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override {
-    record("devtools", narrow(method) + " " + narrow(parameters));
-    if (handler != nullptr) handler->Invoke(S_OK, L"{}");
-    return S_OK;
-  }
   HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
     const std::string text = narrow(html);
     record("navigate-to-string", text.substr(0, 200));
