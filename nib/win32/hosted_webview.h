@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "nib/shell/page_background.h"
 #include "nib/shell/platform_window.h"
 
@@ -18,6 +20,9 @@ class HostedWebview : public PlatformWebview {
   virtual bool take_focus() = 0;
   // The colour shown beneath the page before it paints (the theme changed).
   virtual void show_background(Color color) = 0;
+  // Runs an editing command of the engine ("copy", "cut", "paste", "selectAll", "undo",
+  // "redo") on what has focus in the page, as its keyboard shortcut would (a menu's item asked).
+  virtual void run_editing_command(std::string_view command) = 0;
 };
 
 }  // namespace nib::win32

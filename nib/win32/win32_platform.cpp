@@ -9,6 +9,7 @@
 #include "nib/shell/system_launcher.h"
 #include "nib/shell/texts.h"
 #include "nib/win32/dpi.h"
+#include "nib/win32/menu_accelerators.h"
 #include "nib/win32/missing_runtime_dialog.h"
 #include "nib/win32/system_error.h"
 #include "nib/win32/user_data_folder.h"
@@ -49,6 +50,9 @@ void Win32Platform::run_event_loop(PlatformHost& host, std::function<void()> on_
       if (on_ready) {
         std::exchange(on_ready, nullptr)();
       }
+      continue;
+    }
+    if (translate_menu_accelerator(message)) {
       continue;
     }
     TranslateMessage(&message);

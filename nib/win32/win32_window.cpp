@@ -12,6 +12,7 @@
 #include "nib/win32/system_theme.h"
 #include "nib/win32/utf16.h"
 #include "nib/win32/window_icon.h"
+#include "nib/win32/window_menus.h"
 #include "nib/win32/window_theme.h"
 
 namespace nib::win32 {
@@ -31,6 +32,7 @@ class PendingWebview final : public HostedWebview {
   void window_moved() override {}
   bool take_focus() override { return false; }
   void show_background(Color /*color*/) override {}
+  void run_editing_command(std::string_view /*command*/) override {}
 };
 
 int device_pixels(double logical, unsigned dpi) {
@@ -161,6 +163,7 @@ std::variant<std::unique_ptr<Win32Window>, std::string> Win32Window::create(
 }
 
 Win32Window::~Win32Window() {
+  menus_.reset();  // takes the bar off while the window and its web view still exist
   webview_.reset();
   if (window_ != nullptr && !destroyed_) {
     if (file_drops_registered_) {
@@ -195,6 +198,9 @@ LRESULT CALLBACK Win32Window::window_procedure(HWND window, UINT message, WPARAM
 }
 
 LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (menus_ && menus_->handle(message, wparam, lparam)) {
+    return 0;
+  }
   switch (message) {
     case WM_ERASEBKGND:
       paint_background(reinterpret_cast<HDC>(wparam));

@@ -13,6 +13,8 @@
 
 namespace nib::win32 {
 
+class WindowMenus;
+
 // A top-level Win32 window made from a window definition: title, client area in logical pixels
 // at the monitor's scale, frame and buttons, placement, taskbar entry, icon, and a background
 // painted in the page colour of the user's colour scheme from the first frame. It holds one web
@@ -56,6 +58,10 @@ class Win32Window final : public PlatformWindow {
   bool is_always_on_top() const override;
   bool is_enabled() const override;
   void set_maximized(bool maximized) override;
+  // In win32_window_menus.cpp.
+  std::optional<std::string> set_menu(const MenuNode* menu) override;
+  std::optional<std::string> popup_menu(const MenuNode& menu,
+                                        std::optional<MenuPosition> position) override;
 
   // The colour the client area is painted in now.
   Color background() const;
@@ -75,6 +81,8 @@ class Win32Window final : public PlatformWindow {
   void follow_theme();
   void limit_size(MINMAXINFO& limits) const;
   DWORD style() const;
+  WindowMenus& menus();
+  static void close_every_window();
 
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
@@ -91,6 +99,7 @@ class Win32Window final : public PlatformWindow {
   std::optional<PhysicalPosition> last_position_;
   Theme last_theme_ = Theme::light;
   bool destroyed_ = false;
+  std::unique_ptr<WindowMenus> menus_;  // made when a page first asks for a menu
 };
 
 }  // namespace nib::win32

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "nib/win32/menu_accelerators.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
 
@@ -99,6 +100,19 @@ HRESULT listen_for_keys(ICoreWebView2Controller& controller, bool zoom_keys,
                     FAILED(args->get_VirtualKey(&key)) ||
                     (kind != COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN &&
                      kind != COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN)) {
+                  return S_OK;
+                }
+                // The window's menu accelerators come first, as they do on Linux.
+                HWND window = nullptr;
+                INT key_data = 0;
+                args->get_KeyEventLParam(&key_data);
+                if (SUCCEEDED(sender->get_ParentWindow(&window)) &&
+                    press_menu_accelerator(window,
+                                           kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN
+                                               ? WM_SYSKEYDOWN
+                                               : WM_KEYDOWN,
+                                           key, key_data)) {
+                  args->put_Handled(TRUE);
                   return S_OK;
                 }
                 const KeyModifiers modifiers{

@@ -74,7 +74,6 @@ struct COREWEBVIEW2_COLOR {
 };
 
 // Interfaces that only appear as parameter types of methods this backend never calls.
-struct ICoreWebView2CallDevToolsProtocolMethodCompletedHandler;
 struct ICoreWebView2CapturePreviewCompletedHandler;
 struct ICoreWebView2ContainsFullScreenElementChangedEventHandler;
 struct ICoreWebView2ContentLoadingEventHandler;
@@ -121,6 +120,8 @@ struct ICoreWebView2WebResourceResponse;
     (HRESULT, LPCWSTR))                                                                     \
   H(ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,                       \
     "b99369f3-9b11-47b5-bc6f-8e7895fcea17", (HRESULT, LPCWSTR))                             \
+  H(ICoreWebView2CallDevToolsProtocolMethodCompletedHandler,                                \
+    "5c4889f0-5ef6-4c5a-952c-d8f1b92d0574", (HRESULT, LPCWSTR))                             \
   H(ICoreWebView2WebResourceRequestedEventHandler, "ab00b74c-15f1-4646-80e8-e76341d25d71",  \
     (ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs*))                          \
   H(ICoreWebView2NewWindowRequestedEventHandler, "d4c185fe-c81c-4989-97af-2d3fa7ab5651",    \

@@ -439,3 +439,24 @@ void Webview2Webview::show_background(Color color) {
 }
 
 }  // namespace nib::win32
+
+namespace nib::win32 {
+
+void Webview2Webview::run_editing_command(std::string_view command) {
+  if (!state_->webview) {
+    return;
+  }
+  // A key event that carries the command and no key: the engine runs the command in the focused
+  // frame the way its shortcut does (paste included, which a page's script may not run).
+  const std::wstring down =
+      L"{\"type\":\"rawKeyDown\",\"commands\":[\"" + to_utf16(command) + L"\"]}";
+  for (const std::wstring& event : {down, std::wstring(L"{\"type\":\"keyUp\"}")}) {
+    state_->webview->CallDevToolsProtocolMethod(
+        L"Input.dispatchKeyEvent", event.c_str(),
+        handler<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler, HRESULT, LPCWSTR>(
+            [](HRESULT, LPCWSTR) { return S_OK; })
+            .get());
+  }
+}
+
+}  // namespace nib::win32

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "nib/shell/platform.h"
 #include "nib/win32/hosted_webview.h"
@@ -46,6 +47,7 @@ class Webview2Webview final : public HostedWebview {
   void window_moved() override;
   bool take_focus() override;
   void show_background(Color color) override;
+  void run_editing_command(std::string_view command) override;
 
   struct State;
 

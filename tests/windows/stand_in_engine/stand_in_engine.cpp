@@ -7,6 +7,7 @@
 // navigation completed, then sends command-channel calls from a local and a remote origin,
 // asks for two new windows (an https and a javascript: address) and finally closes the window.
 //
+// QM_STAND_IN_PLAY=menus plays a page using menus instead (menu_play.h) after the start page.
 // QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
 // unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
 // unset; "none": no runtime installed). QM_STAND_IN_SCENARIO=window plays the window scenario
@@ -32,6 +33,7 @@
 
 #include "tests/windows/stand_in_engine/com_base.h"
 #include "tests/windows/stand_in_engine/event_args.h"
+#include "tests/windows/stand_in_engine/menu_play.h"
 #include "tests/windows/stand_in_engine/recorder.h"
 #include "tests/windows/stand_in_engine/scenarios.h"
 #include "tests/windows/stand_in_engine/window_parts.h"
@@ -479,6 +481,10 @@ class Controller final : public Com<WindowController> {
     token->value = 1;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_ParentWindow(HWND* window) override {
+    *window = webview_->parent();
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* factor) override {
     *factor = zoom_;
     return S_OK;
@@ -582,6 +588,37 @@ void record_response(const char* what, Response* response) {
                    "\n" + narrow(response->headers().c_str()) + "\n\n" + response->body());
 }
 
+// The page as a scripted play drives it: command calls from the local origin.
+Page page_of(Webview* webview) {
+  Page page;
+  page.window = webview->parent();
+  page.call = [webview](std::string_view command, std::string_view body) {
+    std::wstring address = L"http://nib-ipc.localhost/";
+    for (const char c : command) {
+      address += c == ':'   ? std::wstring(L"%3A")
+                 : c == '|' ? std::wstring(L"%7C")
+                            : std::wstring(1, static_cast<wchar_t>(c));
+    }
+    RequestedArgs* args = nullptr;
+    Response* response =
+        webview->request(address, L"POST", {{L"Origin", kLocalOrigin}}, std::string(body), &args);
+    std::string reply =
+        response == nullptr ? "failed no response"
+        : response->status() == 200
+            ? "ok " + response->body()
+            : "failed " + std::to_string(response->status()) + " " + response->body();
+    if (args != nullptr) args->Release();
+    return reply;
+  };
+  page.press_in_page = [](UINT virtual_key, const std::string& modifiers) {
+    if (current_controller != nullptr) current_controller->press_key(virtual_key, modifiers);
+  };
+  page.later = [](unsigned milliseconds, std::function<void()> work) {
+    later(milliseconds, std::move(work));
+  };
+  return page;
+}
+
 void close_later(Webview* webview) {
   const std::wstring linger = environment_text(L"QM_STAND_IN_CLOSE_AFTER_MS", L"300");
   later(static_cast<UINT>(std::wcstoul(linger.c_str(), nullptr, 10)), [webview] {
@@ -665,6 +702,16 @@ void play_start_up(Webview* webview, std::wstring start) {
     record_response("served", webview->request(start, L"GET", {}, {}, &args));
     if (args != nullptr) args->Release();
     webview->complete_navigation();
+    if (menu_play_wanted()) {
+      later(20, [webview] {
+        play_menus(page_of(webview), [webview] {
+          record("close-sent");
+          PostMessageW(webview->parent(), WM_CLOSE, 0, 0);
+          webview->Release();
+        });
+      });
+      return;
+    }
     if (auto steps = scenario(); !steps.empty()) {
       play_steps(webview, std::move(steps), 0);
       return;
