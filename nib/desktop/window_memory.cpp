@@ -6,9 +6,10 @@
 
 namespace nib {
 
-WindowMemory::WindowMemory(std::filesystem::path file, Schedule schedule)
+WindowMemory::WindowMemory(std::filesystem::path file, Schedule schedule, Current current)
     : pending_(std::make_shared<Pending>()), schedule_(std::move(schedule)) {
   pending_->file = std::move(file);
+  pending_->current = std::move(current);
 }
 
 std::optional<WindowPlacement> WindowMemory::restored(const std::vector<DisplayArea>& displays,
@@ -25,25 +26,21 @@ std::optional<WindowPlacement> WindowMemory::restored(const std::vector<DisplayA
   return placed;
 }
 
-void WindowMemory::Pending::record(const WindowPlacement& now) {
-  if (!now.maximized && !now.fullscreen) {
-    normal = now.rect;
+void WindowMemory::Pending::save() {
+  auto now = current ? current() : std::nullopt;
+  if (!now) {
+    return;
   }
-  latest = now;
-  if (normal) {
-    latest->rect = *normal;
+  if (!now->maximized && !now->fullscreen) {
+    normal = now->rect;
+  } else if (normal) {
+    now->rect = *normal;
   }
+  // A failed save leaves the previous file; the next change tries again.
+  (void)write_file_atomically(file, format_window_state(*now));
 }
 
-void WindowMemory::Pending::save() const {
-  if (latest) {
-    // A failed save leaves the previous file; the next change tries again.
-    (void)write_file_atomically(file, format_window_state(*latest));
-  }
-}
-
-void WindowMemory::changed(const WindowPlacement& now) {
-  pending_->record(now);
+void WindowMemory::changed() {
   const unsigned generation = ++pending_->generation;
   if (!schedule_) {
     pending_->save();
@@ -57,8 +54,7 @@ void WindowMemory::changed(const WindowPlacement& now) {
   });
 }
 
-void WindowMemory::closing(const WindowPlacement& now) {
-  pending_->record(now);
+void WindowMemory::closing() {
   ++pending_->generation;
   pending_->save();
 }

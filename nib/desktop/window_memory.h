@@ -24,26 +24,29 @@ class WindowMemory {
 
   static constexpr std::chrono::milliseconds kQuietPeriod{400};
 
-  WindowMemory(std::filesystem::path file, Schedule schedule);
+  // Where the window is now, or nothing once it is gone.
+  using Current = std::function<std::optional<WindowPlacement>()>;
+
+  WindowMemory(std::filesystem::path file, Schedule schedule, Current current);
 
   // The saved placement fitted to `displays`, or nothing (missing, unreadable or malformed file,
   // no display known): the definition's own geometry is used then.
   std::optional<WindowPlacement> restored(const std::vector<DisplayArea>& displays,
                                           std::size_t primary, const SizeLimits& limits) const;
 
-  // The window moved, was resized or changed state; saved after the quiet period.
-  void changed(const WindowPlacement& now);
-  // The window is closing: the latest placement is saved now.
-  void closing(const WindowPlacement& now);
+  // The window moved, was resized or changed state; where it is once the quiet period has passed
+  // without another change is saved.
+  void changed();
+  // The window is closing: where it is now is saved at once.
+  void closing();
 
  private:
   struct Pending {
     std::filesystem::path file;
-    std::optional<WindowPlacement> latest;
+    Current current;
     std::optional<DesktopRect> normal;
     unsigned generation = 0;
-    void record(const WindowPlacement& now);
-    void save() const;
+    void save();
   };
 
   std::shared_ptr<Pending> pending_;

@@ -20,9 +20,12 @@ class WindowMemoryTest : public testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   WindowMemory memory() {
-    return WindowMemory(file_, [this](std::chrono::milliseconds, std::function<void()> then) {
-      timers_.push_back(std::move(then));
-    });
+    return WindowMemory(
+        file_,
+        [this](std::chrono::milliseconds, std::function<void()> then) {
+          timers_.push_back(std::move(then));
+        },
+        [this] { return now_; });
   }
   void run_timers() {
     auto timers = std::move(timers_);
@@ -34,27 +37,36 @@ class WindowMemoryTest : public testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path file_;
   std::vector<std::function<void()>> timers_;
+  std::optional<WindowPlacement> now_;
 };
 
 TEST_F(WindowMemoryTest, SavesTheLastChangeOnceQuietAndAtOnceOnClose) {
   WindowMemory remembered = memory();
-  remembered.changed({{1, 1, 500, 500}});
-  remembered.changed({{2, 2, 600, 600}});
+  now_ = {{1, 1, 500, 500}};
+  remembered.changed();
+  now_ = {{2, 2, 600, 600}};
+  remembered.changed();
   EXPECT_EQ(read_window_state(file_), std::nullopt);
   run_timers();
   EXPECT_EQ(read_window_state(file_), (WindowPlacement{{2, 2, 600, 600}}));
 
-  remembered.changed({{3, 3, 700, 700}});
-  remembered.closing({{4, 4, 800, 800}});
+  now_ = {{3, 3, 700, 700}};
+  remembered.changed();
+  now_ = {{4, 4, 800, 800}};
+  remembered.closing();
   EXPECT_EQ(read_window_state(file_), (WindowPlacement{{4, 4, 800, 800}}));
-  run_timers();  // the earlier change's timer does not bring back an older placement
+  now_ = std::nullopt;  // gone: nothing more is written
+  run_timers();
   EXPECT_EQ(read_window_state(file_), (WindowPlacement{{4, 4, 800, 800}}));
 }
 
 TEST_F(WindowMemoryTest, MaximizedKeepsTheNormalSize) {
   WindowMemory remembered = memory();
-  remembered.changed({{100, 100, 800, 600}});
-  remembered.closing({{0, 0, 1920, 1040}, true, false});
+  now_ = {{100, 100, 800, 600}};
+  remembered.changed();
+  run_timers();
+  now_ = {{{0, 0, 1920, 1040}, true, false}};
+  remembered.closing();
   EXPECT_EQ(read_window_state(file_), (WindowPlacement{{100, 100, 800, 600}, true, false}));
 }
 
