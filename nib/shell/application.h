@@ -48,6 +48,7 @@ class Application final : public PlatformHost {
   void window_destroyed(std::string_view label) override;
   void window_creation_failed(std::string_view error) override;
   void window_event(std::string_view window_label, const WindowEvent& event) override;
+  void window_placement_changed(std::string_view window_label, bool closing) override;
   void page_committed(std::string_view webview_label) override;
   void menu_item_activated(std::string_view window_label, std::uint64_t item_rid) override;
 

@@ -72,14 +72,22 @@ std::optional<WindowPlacement> Application::remembered_placement(
 
 void Application::remembered_window_event(std::string_view window_label,
                                           const WindowEvent& event) {
+  if (std::holds_alternative<window_events::Resized>(event) ||
+      std::holds_alternative<window_events::Moved>(event)) {
+    window_placement_changed(window_label, false);
+  } else if (std::holds_alternative<window_events::CloseRequested>(event)) {
+    window_placement_changed(window_label, true);
+  }
+}
+
+void Application::window_placement_changed(std::string_view window_label, bool closing) {
   if (!window_memory_ || window_label != remembered_label_) {
     return;
   }
-  if (std::holds_alternative<window_events::Resized>(event) ||
-      std::holds_alternative<window_events::Moved>(event)) {
-    window_memory_->changed();
-  } else if (std::holds_alternative<window_events::CloseRequested>(event)) {
+  if (closing) {
     window_memory_->closing();
+  } else {
+    window_memory_->changed();
   }
 }
 

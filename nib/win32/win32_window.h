@@ -52,6 +52,7 @@ class Win32Window final : public PlatformWindow {
   bool is_always_on_top() const override;
   bool is_enabled() const override;
   void set_maximized(bool maximized) override;
+  void present(std::string_view startup_id) override;  // window_placement.cpp
 
   // The colour the client area is painted in now.
   Color background() const;
@@ -63,6 +64,10 @@ class Win32Window final : public PlatformWindow {
   void paint_background(HDC dc) const;
   void enter_fullscreen();
   void limit_size(MINMAXINFO& limits) const;
+  // window_placement.cpp: the remembered placement, and its changes reported to the host.
+  void apply_placement(const WindowPlacement& placement);
+  void note_placement_message(UINT message);
+  bool restored_maximized_ = false;
   DWORD style() const;
 
   HWND window_ = nullptr;
