@@ -13,12 +13,12 @@
 namespace {
 
 std::int64_t overlap(const nib::DesktopRect& a, const nib::DesktopRect& b) {
-  const std::int64_t width = std::min<std::int64_t>(std::int64_t{a.x} + a.width,
-                                                    std::int64_t{b.x} + b.width) -
-                             std::max(a.x, b.x);
-  const std::int64_t height = std::min<std::int64_t>(std::int64_t{a.y} + a.height,
-                                                     std::int64_t{b.y} + b.height) -
-                              std::max(a.y, b.y);
+  const std::int64_t width =
+      std::min<std::int64_t>(std::int64_t{a.x} + a.width, std::int64_t{b.x} + b.width) -
+      std::max(a.x, b.x);
+  const std::int64_t height =
+      std::min<std::int64_t>(std::int64_t{a.y} + a.height, std::int64_t{b.y} + b.height) -
+      std::max(a.y, b.y);
   return width > 0 && height > 0 ? width * height : 0;
 }
 
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {{0, 0, 1920, 1080}, {0, 32, 1920, 1048}},
       {{-1280, 200, 1280, 1024}, {-1280, 200, 1280, 1024}},
   };
-  const nib::SizeLimits limits{.min_width = 200, .min_height = 150, .max_width = 3000,
-                               .max_height = 2000};
+  const nib::SizeLimits limits{
+      .min_width = 200, .min_height = 150, .max_width = 3000, .max_height = 2000};
   const auto placed = nib::clamp_placement(*saved, displays, 0, limits);
   fuzz::require(placed.has_value(), "no placement with displays present");
   const nib::DesktopRect& rect = placed->rect;

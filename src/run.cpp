@@ -7,9 +7,8 @@
 #include <variant>
 
 #include "config/product.h"
-#include "nib/desktop/deep_link.h"
-
 #include "nib/core/startup_timeline.h"
+#include "nib/desktop/deep_link.h"
 #include "nib/opener/opener_service.h"
 #include "nib/shell/builder.h"
 #include "nib/shell/fatal.h"
@@ -38,11 +37,10 @@ void run(std::optional<std::string_view> argument) {
       std::exit(0);  // NOLINT(concurrency-mt-unsafe): nothing but this thread has started
     }
     if (auto* claim = std::get_if<std::unique_ptr<nib::InstanceClaim>>(&outcome)) {
-      builder.single_instance(std::move(*claim),
-                              [scheme = features.deep_link_scheme](nib::App& app,
-                                                                   std::string_view handed) {
-                                open_link_in_main_window(app, handed, scheme);
-                              });
+      builder.single_instance(std::move(*claim), [scheme = features.deep_link_scheme](
+                                                     nib::App& app, std::string_view handed) {
+        open_link_in_main_window(app, handed, scheme);
+      });
     }
     // Without a bus or runtime folder to claim in, the program runs on as if alone.
   }

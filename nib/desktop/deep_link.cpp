@@ -25,8 +25,7 @@ bool plain_text(std::string_view text) {
 // Percent-encoded bytes that would change what the hosted app's server sees as the path's
 // structure, or smuggle control characters: "/", "\", "%" itself, NUL to US and DEL.
 bool encodes_structure(std::string_view text) {
-  for (std::size_t at = text.find('%'); at != std::string_view::npos;
-       at = text.find('%', at + 1)) {
+  for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1)) {
     if (at + 2 >= text.size()) {
       return true;
     }

@@ -3,6 +3,8 @@
 // start calls that method and ends. Where there is no session bus, a lock file in the user's
 // runtime folder (held with flock, so the kernel drops it with a dead process) decides, and the
 // hand-over goes through a socket beside it.
+#include "nib/shell/single_instance.h"
+
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <glib-unix.h>
@@ -19,7 +21,6 @@
 #include <utility>
 
 #include "nib/desktop/instance_name.h"
-#include "nib/shell/single_instance.h"
 
 namespace nib {
 namespace {
@@ -42,7 +43,8 @@ constexpr const char* kMethod = "SecondStart";
 // What the later start passes on: texts that are not UTF-8 cannot travel on the bus and cannot
 // be links anyway, so they are dropped.
 std::string passable(std::string_view text) {
-  if (text.size() > kMaxHandOver / 2 || g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) == FALSE) {
+  if (text.size() > kMaxHandOver / 2 ||
+      g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) == FALSE) {
     return {};
   }
   return std::string(text);
@@ -105,7 +107,8 @@ class BusClaim final : public InstanceClaim {
                       const gchar* /*interface*/, const gchar* method, GVariant* parameters,
                       GDBusMethodInvocation* invocation, gpointer self) {
     if (std::strcmp(method, kMethod) != 0) {
-      g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod", method);
+      g_dbus_method_invocation_return_dbus_error(
+          invocation, "org.freedesktop.DBus.Error.UnknownMethod", method);
       return;
     }
     const gchar* argument = nullptr;
@@ -124,8 +127,8 @@ class BusClaim final : public InstanceClaim {
 
 std::optional<guint32> request_name(GDBusConnection* bus, const std::string& name) {
   GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-      "RequestName", g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+      g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
       G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
   if (reply == nullptr) {
     return std::nullopt;
@@ -149,7 +152,8 @@ bool call_running(GDBusConnection* bus, const std::string& name, const std::stri
   return true;
 }
 
-std::optional<InstanceOutcome> claim_on_bus(std::string_view identifier, std::string_view argument) {
+std::optional<InstanceOutcome> claim_on_bus(std::string_view identifier,
+                                            std::string_view argument) {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (bus == nullptr) {
     return std::nullopt;
@@ -220,7 +224,8 @@ class LockClaim final : public InstanceClaim {
       return G_SOURCE_CONTINUE;
     }
     static_cast<LockClaim*>(self)->deliveries_.deliver(
-        {passable(std::string_view(message).substr(split + 1)), passable(message.substr(0, split))});
+        {passable(std::string_view(message).substr(split + 1)),
+         passable(message.substr(0, split))});
     return G_SOURCE_CONTINUE;
   }
 
@@ -287,7 +292,8 @@ InstanceOutcome claim_with_lock(std::string_view identifier, std::string_view ar
           close(listener);
         }
         close(lock);
-        return ClaimUnavailable{"could not listen at " + std::string(address->sun_path) + ": " + reason};
+        return ClaimUnavailable{"could not listen at " + std::string(address->sun_path) + ": " +
+                                reason};
       }
       return InstanceOutcome(std::make_unique<LockClaim>(lock, listener));
     }

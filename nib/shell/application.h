@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "nib/desktop/window_memory.h"
 #include "nib/shell/app.h"
 #include "nib/shell/command_channel.h"
 #include "nib/shell/command_router.h"
-#include "nib/desktop/window_memory.h"
 #include "nib/shell/context.h"
+#include "nib/shell/desktop_behaviour.h"
 #include "nib/shell/groups/host_state.h"
 #include "nib/shell/platform.h"
-#include "nib/shell/desktop_behaviour.h"
 #include "nib/shell/system_launcher.h"
 #include "nib/shell/window_registry.h"
 

@@ -59,8 +59,8 @@ std::optional<WindowPlacement> Application::remembered_placement(
     if (primary_monitor && primary_monitor->position == monitor.position) {
       primary = displays.size();
     }
-    displays.push_back({desktop_rect({monitor.position, monitor.size}),
-                        desktop_rect(monitor.work_area)});
+    displays.push_back(
+        {desktop_rect({monitor.position, monitor.size}), desktop_rect(monitor.work_area)});
   }
   const double scale = primary_monitor ? primary_monitor->scale_factor : 1.0;
   const SizeLimits limits{.min_width = device_pixels(definition.min_width, scale),
@@ -70,8 +70,7 @@ std::optional<WindowPlacement> Application::remembered_placement(
   return window_memory_->restored(displays, primary, limits);
 }
 
-void Application::remembered_window_event(std::string_view window_label,
-                                          const WindowEvent& event) {
+void Application::remembered_window_event(std::string_view window_label, const WindowEvent& event) {
   if (std::holds_alternative<window_events::Resized>(event) ||
       std::holds_alternative<window_events::Moved>(event)) {
     window_placement_changed(window_label, false);

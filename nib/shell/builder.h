@@ -6,8 +6,8 @@
 
 #include "nib/shell/app.h"
 #include "nib/shell/context.h"
-#include "nib/shell/service.h"
 #include "nib/shell/desktop_behaviour.h"
+#include "nib/shell/service.h"
 
 namespace nib {
 

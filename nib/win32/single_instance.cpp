@@ -3,6 +3,8 @@
 // class named after the identifier, and a later start hands its argument over to it with
 // WM_COPYDATA, lets it take the foreground, and ends. The system closes a dead process's mutex
 // handle, so a copy that died never blocks a start.
+#include "nib/shell/single_instance.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "nib/desktop/instance_name.h"
-#include "nib/shell/single_instance.h"
 #include "nib/win32/utf16.h"
 
 namespace nib {

@@ -23,7 +23,8 @@ TEST(DeepLink, PathQueryAndFragmentMoveOntoTheHostedOrigin) {
       {"ledgerlark:invoice/42", "/invoice/42"},
       {"ledgerlark:/invoice", "/invoice"},
       {"ledgerlark://invoice/a%20b?q=x%26y", "/invoice/a%20b?q=x%26y"},
-      {"ledgerlark://invoice?next=https://elsewhere.example/", "/invoice?next=https://elsewhere.example/"},
+      {"ledgerlark://invoice?next=https://elsewhere.example/",
+       "/invoice?next=https://elsewhere.example/"},
       // A quote could end the script text the address stands in.
       {"ledgerlark://it's/x", "/it%27s/x"},
       // A name where a host would be is only the path's first segment.

@@ -17,24 +17,33 @@ TEST(WindowPlacement, SavedPlacementIsKeptOrBroughtBackOntoThePrimaryDisplay) {
     WindowPlacement placed;
   };
   const Case cases[] = {
-      {"on the primary display", {{100, 80, 1200, 800}}, {kPrimary, kRight},
+      {"on the primary display",
+       {{100, 80, 1200, 800}},
+       {kPrimary, kRight},
        {{100, 80, 1200, 800}}},
-      {"on the second display", {{2000, 100, 1000, 700}, true}, {kPrimary, kRight},
+      {"on the second display",
+       {{2000, 100, 1000, 700}, true},
+       {kPrimary, kRight},
        {{2000, 100, 1000, 700}, true}},
-      {"straddling both, top edge reachable", {{1500, 100, 1000, 700}}, {kPrimary, kRight},
+      {"straddling both, top edge reachable",
+       {{1500, 100, 1000, 700}},
+       {kPrimary, kRight},
        {{1500, 100, 1000, 700}}},
-      {"second display gone", {{2000, 100, 1000, 700}}, {kPrimary},
-       {{460, 210, 1000, 700}}},
-      {"far off every display", {{-50000, 90000, 800, 600}, false, true}, {kPrimary, kRight},
+      {"second display gone", {{2000, 100, 1000, 700}}, {kPrimary}, {{460, 210, 1000, 700}}},
+      {"far off every display",
+       {{-50000, 90000, 800, 600}, false, true},
+       {kPrimary, kRight},
        {{560, 260, 800, 600}, false, true}},
-      {"mostly off the left edge", {{-1000, 100, 1200, 800}}, {kPrimary},
+      {"mostly off the left edge", {{-1000, 100, 1200, 800}}, {kPrimary}, {{360, 160, 1200, 800}}},
+      {"title bar under the panel's top",
+       {{100, -30, 1200, 800}},
+       {kPrimary},
        {{360, 160, 1200, 800}}},
-      {"title bar under the panel's top", {{100, -30, 1200, 800}}, {kPrimary},
-       {{360, 160, 1200, 800}}},
-      {"larger than the work area, off screen", {{5000, 5000, 4000, 3000}}, {kPrimary},
+      {"larger than the work area, off screen",
+       {{5000, 5000, 4000, 3000}},
+       {kPrimary},
        {{0, 40, 1920, 1040}}},
-      {"primary listed second", {{9000, 0, 800, 600}}, {kRight, kPrimary},
-       {{560, 260, 800, 600}}},
+      {"primary listed second", {{9000, 0, 800, 600}}, {kRight, kPrimary}, {{560, 260, 800, 600}}},
   };
   for (const Case& c : cases) {
     const std::size_t primary = c.displays.size() > 1 && c.displays[1].bounds.x == 0 ? 1 : 0;
@@ -43,8 +52,8 @@ TEST(WindowPlacement, SavedPlacementIsKeptOrBroughtBackOntoThePrimaryDisplay) {
 }
 
 TEST(WindowPlacement, SizesStayWithinTheDefinitionsLimits) {
-  const SizeLimits limits{.min_width = 400, .min_height = 300, .max_width = 1000,
-                          .max_height = 700};
+  const SizeLimits limits{
+      .min_width = 400, .min_height = 300, .max_width = 1000, .max_height = 700};
   EXPECT_EQ(clamp_placement({{10, 50, 100, 100}}, {kPrimary}, 0, limits)->rect,
             (DesktopRect{10, 50, 400, 300}));
   EXPECT_EQ(clamp_placement({{10, 50, 1800, 1000}}, {kPrimary}, 0, limits)->rect,

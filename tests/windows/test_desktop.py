@@ -31,9 +31,12 @@ def find_window(program, timeout=30.0):
     raise AssertionError("no window titled quillmere appeared")
 
 
-def focused_window():
-    out = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
-    return int(out.stdout.strip() or 0)
+def window_state(action="show"):
+    """What the system says of the window "quillmere": "iconic=0 foreground=1"."""
+    status, out, err = wine.run(os.environ["QM_WINDOW_STATE"], ["quillmere", action])
+    if status != 0:
+        raise AssertionError("window_state.exe %s failed: %s" % (action, err))
+    return out.strip()
 
 
 class DesktopTest(unittest.TestCase):
@@ -75,10 +78,12 @@ class DesktopTest(unittest.TestCase):
 
     def test_second_start_hands_over_and_its_link_reaches_the_navigation(self):
         first, first_record = self.start("first", LINKS_ON)
-        window = find_window(first)
+        find_window(first)
         self.wait_for_event(first_record, "execute-script",
                             "window.location.replace('%s')" % HOSTED_APP_URL)
-        subprocess.run(["xdotool", "windowfocus", "--sync", "0"], capture_output=True)
+        window_state("minimize")
+        # Without other windows Wine may leave a minimised window in the foreground.
+        self.wait_for_state("iconic=1", prefix=True)
         second, second_record = self.start("second", LINKS_ON, args=[LINK])
         self.assertEqual(second.wait(60), 0, second.stderr())
         self.assertFalse(os.path.exists(second_record), "the second start started an engine")
@@ -86,10 +91,17 @@ class DesktopTest(unittest.TestCase):
                             "window.location.assign('%s/invoice/42?tab=notes#top')"
                             % HOSTED_APP_URL)
         self.assertIsNone(first.process.poll())
-        deadline = time.monotonic() + 10
-        while focused_window() != window and time.monotonic() < deadline:
-            time.sleep(0.1)
-        self.assertEqual(focused_window(), window, "the first window did not take the focus")
+        self.wait_for_state("iconic=0 foreground=1")
+
+    def wait_for_state(self, expected, prefix=False, timeout=10.0):
+        def matches(state):
+            return state.startswith(expected) if prefix else state == expected
+        deadline = time.monotonic() + timeout
+        state = window_state()
+        while not matches(state) and time.monotonic() < deadline:
+            time.sleep(0.2)
+            state = window_state()
+        self.assertTrue(matches(state), "the window is %r, not %r" % (state, expected))
 
     def test_a_link_at_a_cold_start_replaces_the_start_page_with_its_address(self):
         program, record = self.start("cold", LINKS_ON, args=[LINK], close_after_ms=500)
