@@ -47,7 +47,7 @@ std::optional<std::string> redirect_main_window(nib::App& app) {
   return redirect_to(app, redirect_script());
 }
 
-nib::SetupHook redirect_main_window_to(std::string address) {
+nib::SetupHook redirect_main_window_to(std::string_view address) {
   return [script = redirect_script(address)](nib::App& app) { return redirect_to(app, script); };
 }
 

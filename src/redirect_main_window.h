@@ -22,7 +22,7 @@ std::string redirect_script(std::string_view address);
 std::optional<std::string> redirect_main_window(nib::App& app);
 
 // The setup hook of a start with a link: as redirect_main_window, to the link's address.
-nib::SetupHook redirect_main_window_to(std::string address);
+nib::SetupHook redirect_main_window_to(std::string_view address);
 
 // Where a later start's link sends the running window: a new navigation to the link's address.
 // Nothing happens for an argument that is not a link of `scheme`.

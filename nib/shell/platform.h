@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -59,7 +60,8 @@ class Platform : public Displays {
   // once.
   virtual void run_after(std::chrono::milliseconds delay, std::function<void()> then) {
     (void)delay;
-    then();
+    const std::function<void()> now = std::move(then);
+    now();
   }
 
   // The per-user folder for the application's own data (the web view's data folder), or nothing
