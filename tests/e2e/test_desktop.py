@@ -93,7 +93,10 @@ class OneRunningCopy(DesktopCase):
 
     def test_turned_off_each_start_opens_its_own_window(self):
         off = {"QUILLMERE_TEST_DESKTOP": "single-instance=0"}
-        both = [self.launch(**off), self.launch(**off)]
+        # Each on a data folder of its own: two engines on one folder is what the option avoids.
+        other_data = os.path.join(self.sandbox.root, "other-data")
+        os.makedirs(other_data)
+        both = [self.launch(**off), self.launch(XDG_DATA_HOME=other_data, **off)]
         for program in both:
             program.window()
         self.assertEqual(len(program_windows(both)), 2)
