@@ -10,7 +10,9 @@ one with scripts/e2e-services.sh). It measures, in milliseconds from the process
   second start     its whole life (it hands over and ends), and until the first window is
                    shown again with the keyboard focus (the first window was unmapped, as a
                    minimised window is)
-and prints the median and the range over the runs. QUILLMERE_BIN defaults to build/ci's.
+and prints the median and the range over the runs (the normal start polled every 50 ms,
+so as not to crowd the display's connection queue while the program connects; the second
+start, which opens no display connection of its own, every 10 ms). QUILLMERE_BIN defaults to build/ci's.
 """
 import argparse
 import os
@@ -42,10 +44,14 @@ def one_run(binary, hosted):
     try:
         env = sandbox.env()
         started = time.monotonic()
-        first = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        window = harness.wait_until(lambda: x11.visible_top_level_windows(first.pid), 30.0,
-                                    "the first window", interval=0.002)[0]
+        log_path = os.path.join(sandbox.root, "first.err")
+        with open(log_path, "wb") as log:
+            first = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=log)
+        window = harness.wait_until(
+            lambda: x11.visible_top_level_windows(first.pid), 30.0,
+            lambda: "the first window (ended: %s)" % (first.poll() is not None and
+                                                      open(log_path).read()),
+            interval=0.05)[0]
         mapped = time.monotonic() - started
         hosted.wait_for_report("load", timeout=30.0, count=len(hosted.reports("load")) + 1)
         loaded = time.monotonic() - started
@@ -55,7 +61,7 @@ def one_run(binary, hosted):
         second = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         harness.wait_until(lambda: viewable(window) and focused() == window, 30.0,
-                           "the first window brought forward", interval=0.002)
+                           "the first window brought forward", interval=0.01)
         forward = time.monotonic() - started
         status = second.wait(30)
         life = time.monotonic() - started
@@ -80,10 +86,17 @@ def main():
     hosted = stand_in.StandIn()
     hosted.start()
     try:
-        runs = [one_run(args.binary, hosted) for _ in range(args.runs)]
+        runs = []
+        for number in range(args.runs):
+            try:
+                runs.append(one_run(args.binary, hosted))
+            except AssertionError as failure:
+                print("run %d failed: %s" % (number + 1, failure), file=sys.stderr)
+        if not runs:
+            sys.exit("no run finished")
     finally:
         hosted.stop()
-    print("%-36s %8s %8s %8s  (ms, %d runs)" % ("", "median", "min", "max", args.runs))
+    print("%-36s %8s %8s %8s  (ms, %d runs)" % ("", "median", "min", "max", len(runs)))
     for key in runs[0]:
         values = [run[key] * 1000 for run in runs]
         print("%-36s %8.1f %8.1f %8.1f" % (key, statistics.median(values), min(values),
