@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kScheme = "ledgerlark";
 constexpr std::string_view kOrigin = "https://app.example:8443";
-const std::string kRoot = std::string(kOrigin) + "/";
+constexpr std::string_view kRoot = "https://app.example:8443/";
 
 TEST(DeepLink, PathQueryAndFragmentMoveOntoTheHostedOrigin) {
   struct Case {
