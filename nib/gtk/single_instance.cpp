@@ -50,8 +50,13 @@ std::string passable(std::string_view text) {
   return std::string(text);
 }
 
+// What the desktop gave this start to activate a window with: the X11 start-up notification id,
+// or the Wayland activation token.
 std::string startup_id() {
   const char* id = g_getenv("DESKTOP_STARTUP_ID");
+  if (id == nullptr) {
+    id = g_getenv("XDG_ACTIVATION_TOKEN");
+  }
   return id != nullptr ? passable(id) : std::string();
 }
 
