@@ -4,7 +4,7 @@
 # finds a crash, a sanitizer report or a broken property.
 #
 #   scripts/fuzz.sh [target...]   all targets when none is named
-#   QM_FUZZ_SECONDS   how long to fuzz each target (default 15: seven targets in 105 s)
+#   QM_FUZZ_SECONDS   how long to fuzz each target (default 15: nine targets in 135 s)
 #   QM_FUZZ_JOBS      build parallelism (default: number of cores)
 #
 # New inputs and any crash reproducers stay in build/fuzz (fuzz-corpus/, fuzz-artifacts/).
@@ -14,8 +14,8 @@ cd "$(dirname "$0")/.."
 seconds="${QM_FUZZ_SECONDS:-15}"
 jobs="${QM_FUZZ_JOBS:-$(nproc)}"
 build_dir=build/fuzz
-all_targets=(serve_asset channel_request window_definition glob_scope semantic_version
-  marker_reader image_decode)
+all_targets=(serve_asset channel_request window_definition glob_scope semantic_version deep_link
+  window_state marker_reader image_decode)
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=("${all_targets[@]}")
 

@@ -1,23 +1,55 @@
 #include "src/run.h"
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 
+#include "config/product.h"
 #include "nib/core/startup_timeline.h"
+#include "nib/desktop/deep_link.h"
 #include "nib/opener/opener_service.h"
 #include "nib/shell/builder.h"
 #include "nib/shell/fatal.h"
+#include "nib/shell/single_instance.h"
 #include "nib/shell/system_launcher.h"
 #include "src/context_thread.h"
+#include "src/desktop_features.h"
+#include "src/hosted_app_url.h"
 #include "src/redirect_main_window.h"
 #include "src/startup_messages.h"
 
 namespace quillmere {
 
-void run() {
+void run(std::optional<std::string_view> argument) {
   nib::startup_mark("run");
+  const DesktopFeatures features = desktop_features();
+  // Without a link scheme the program reads no argument at all.
+  const std::string_view link =
+      features.deep_link_scheme.empty() ? std::string_view() : argument.value_or("");
+  const auto address = nib::link_address(link, features.deep_link_scheme, kHostedAppUrl);
+
   auto builder = nib::Builder::default_builder();
-  builder.setup(redirect_main_window);
+  if (features.single_instance) {
+    auto outcome = nib::claim_instance(product::kIdentifier, address ? link : std::string_view());
+    if (std::holds_alternative<nib::HandedOver>(outcome)) {
+      std::exit(0);  // NOLINT(concurrency-mt-unsafe): nothing but this thread has started
+    }
+    if (auto* claim = std::get_if<std::unique_ptr<nib::InstanceClaim>>(&outcome)) {
+      builder.single_instance(std::move(*claim), [scheme = features.deep_link_scheme](
+                                                     nib::App& app, std::string_view handed) {
+        open_link_in_main_window(app, handed, scheme);
+      });
+    }
+    // Without a bus or runtime folder to claim in, the program runs on as if alone.
+  }
+  builder.remember_window(features.remember_window);
+  if (address) {
+    builder.setup(redirect_main_window_to(*address));
+  } else {
+    builder.setup(redirect_main_window);
+  }
   builder.add_service(nib::opener::make_service(nib::platform_system_launcher()));
 
   nib::Context context = make_app_context_on_thread();

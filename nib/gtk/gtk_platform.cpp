@@ -62,4 +62,19 @@ std::optional<CursorPosition> GtkPlatform::cursor_position() const {
   return displays_.cursor_position();
 }
 
+void GtkPlatform::run_after(std::chrono::milliseconds delay, std::function<void()> then) {
+  auto* callback = new std::function<void()>(std::move(then));
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+      +[](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      callback, +[](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+std::optional<std::filesystem::path> GtkPlatform::data_folder(std::string_view identifier) const {
+  return std::filesystem::path(g_get_user_data_dir()) / std::string(identifier);
+}
+
 }  // namespace nib::gtk

@@ -21,6 +21,8 @@ class GtkPlatform final : public Platform {
   std::optional<Monitor> primary_monitor() const override;
   std::optional<Monitor> monitor_from_point(double x, double y) const override;
   std::optional<CursorPosition> cursor_position() const override;
+  void run_after(std::chrono::milliseconds delay, std::function<void()> then) override;
+  std::optional<std::filesystem::path> data_folder(std::string_view identifier) const override;
 
  private:
   GtkEventLoop loop_;

@@ -68,7 +68,9 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSetup& setup,
   gtk_window_set_keep_below(window_, definition.always_on_bottom ? TRUE : FALSE);
   gtk_window_set_skip_taskbar_hint(window_, definition.skip_taskbar ? TRUE : FALSE);
   gtk_window_set_focus_on_map(window_, definition.focus ? TRUE : FALSE);
-  if (definition.center) {
+  if (setup.placement) {
+    apply_placement(*setup.placement);
+  } else if (definition.center) {
     gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
   } else if (definition.x && definition.y) {
     gtk_window_move(window_, logical_pixels(*definition.x), logical_pixels(*definition.y));

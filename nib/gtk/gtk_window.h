@@ -48,6 +48,7 @@ class GtkPlatformWindow final : public PlatformWindow {
   bool is_always_on_top() const override;
   bool is_enabled() const override;
   void set_maximized(bool maximized) override;
+  void present(std::string_view startup_id) override;
   std::optional<std::string> set_menu(const MenuNode* menu) override;
   std::optional<std::string> popup_menu(const MenuNode& menu,
                                         std::optional<MenuPosition> position) override;
@@ -67,6 +68,7 @@ class GtkPlatformWindow final : public PlatformWindow {
   static void on_destroy(GtkWidget* widget, gpointer self);
   static void on_theme_changed(GObject* settings, GParamSpec* property, gpointer self);
   void apply_background();
+  void apply_placement(const WindowPlacement& placement);
   GdkWindowState window_state() const;
   int scale() const;
 

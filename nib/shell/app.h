@@ -46,4 +46,8 @@ class App {
 // their first pages committed. Returns an error text, which is fatal, or nothing.
 using SetupHook = std::function<std::optional<std::string>(App&)>;
 
+// Called on the event-loop thread when a later start of the application handed over to this one,
+// after the first window has been brought forward; `argument` is what that start was given.
+using SecondStartHook = std::function<void(App&, std::string_view argument)>;
+
 }  // namespace nib

@@ -81,6 +81,7 @@ void Application::create_window(std::size_t index) {
       .icon = context_.default_window_icon,
       .background = context_.start_page_background,
       .identifier = context_.config.identity.identifier,
+      .placement = remembered_placement(definition),
   };
   // A backend may report the first page before create_window() returns. The window is in the
   // registry only once it has returned, so such an early report waits until then: whatever the
@@ -108,6 +109,7 @@ void Application::create_window(std::size_t index) {
 
 void Application::call_setup_hook() {
   if (!hook_) {
+    answer_second_starts();
     return;
   }
   SetupHook hook = std::exchange(hook_, nullptr);
@@ -119,6 +121,7 @@ void Application::call_setup_hook() {
   if (auto error = hook(app)) {
     fail_setup(*error);
   }
+  answer_second_starts();
 }
 
 AssetResponse Application::serve_private_asset(std::string_view request_uri) {
@@ -162,6 +165,7 @@ void Application::window_destroyed(std::string_view label) {
 namespace nib {
 
 void Application::window_event(std::string_view window_label, const WindowEvent& event) {
+  remembered_window_event(window_label, event);
   const HostEvent described = host_event(event);
   state_.events.emit(described.name, std::string(window_label), described.payload);
 }

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "nib/desktop/window_memory.h"
 #include "nib/shell/app.h"
 #include "nib/shell/command_channel.h"
 #include "nib/shell/command_router.h"
 #include "nib/shell/context.h"
+#include "nib/shell/desktop_behaviour.h"
 #include "nib/shell/groups/host_state.h"
 #include "nib/shell/platform.h"
 #include "nib/shell/system_launcher.h"
@@ -33,6 +35,9 @@ class Application final : public PlatformHost {
   // a service or built-in group of that name exists already.
   bool add_service(std::unique_ptr<Service> service);
 
+  // Set before run().
+  void set_desktop(DesktopBehaviour desktop);
+
   // Runs the event loop; returns once the last window has closed.
   void run();
 
@@ -43,12 +48,18 @@ class Application final : public PlatformHost {
   void window_destroyed(std::string_view label) override;
   void window_creation_failed(std::string_view error) override;
   void window_event(std::string_view window_label, const WindowEvent& event) override;
+  void window_placement_changed(std::string_view window_label, bool closing) override;
   void page_committed(std::string_view webview_label) override;
   void menu_item_activated(std::string_view window_label, std::uint64_t item_rid) override;
 
  private:
   void create_window(std::size_t index);
   void call_setup_hook();
+  // application_desktop.cpp: the remembered first window and hand-overs from later starts.
+  std::optional<WindowPlacement> remembered_placement(const WindowDefinition& definition);
+  void remembered_window_event(std::string_view window_label, const WindowEvent& event);
+  void second_start(SecondStart start);
+  void answer_second_starts();
 
   Context context_;
   std::unique_ptr<Platform> platform_;
@@ -59,6 +70,11 @@ class Application final : public PlatformHost {
   SetupHook hook_;
   std::vector<std::string> page_scripts_;
   SystemLauncher& launcher_;
+  DesktopBehaviour desktop_;
+  std::unique_ptr<WindowMemory> window_memory_;
+  std::string remembered_label_;
+  std::vector<SecondStart> early_second_starts_;  // arrived before the setup hook ran
+  bool set_up_ = false;
 };
 
 }  // namespace nib

@@ -21,6 +21,17 @@ Builder& Builder::setup(SetupHook hook) {
   return *this;
 }
 
+Builder& Builder::single_instance(std::unique_ptr<InstanceClaim> claim, SecondStartHook hook) {
+  desktop_.claim = std::move(claim);
+  desktop_.second_start = std::move(hook);
+  return *this;
+}
+
+Builder& Builder::remember_window(bool remember) {
+  desktop_.remember_window = remember;
+  return *this;
+}
+
 BuildFailure Builder::run(Context context) && {
   if (test_seam_forces("build")) {
     return {texts::forced_failure("build")};
@@ -50,6 +61,7 @@ BuildFailure Builder::run(Context context) && {
         return {texts::duplicate_service(name)};
       }
     }
+    application.set_desktop(std::move(desktop_));
     application.run();
   }
   std::exit(0);  // NOLINT(concurrency-mt-unsafe): the event loop has ended; no thread is left

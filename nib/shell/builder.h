@@ -6,6 +6,7 @@
 
 #include "nib/shell/app.h"
 #include "nib/shell/context.h"
+#include "nib/shell/desktop_behaviour.h"
 #include "nib/shell/service.h"
 
 namespace nib {
@@ -28,6 +29,14 @@ class Builder {
   // Replaces the setup hook (see SetupHook).
   Builder& setup(SetupHook hook);
 
+  // The application runs as the only copy: later starts reach it through `claim` and bring its
+  // first window forward, then `hook` runs with what they were given.
+  Builder& single_instance(std::unique_ptr<InstanceClaim> claim, SecondStartHook hook);
+
+  // The first window comes back where it was when the application last ran (a file in the
+  // application's data folder), fitted to the displays that exist now.
+  Builder& remember_window(bool remember);
+
   // Builds the application from the builder and the context: registers the built-in command
   // groups, takes over the services and initialises each with its entry of the per-service
   // settings (or none), and prepares the platform. If that fails it returns why. Otherwise it
@@ -40,6 +49,7 @@ class Builder {
 
   std::vector<std::unique_ptr<Service>> services_;
   SetupHook hook_ = [](App&) -> std::optional<std::string> { return std::nullopt; };
+  DesktopBehaviour desktop_;
 };
 
 }  // namespace nib

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "nib/core/image.h"
 #include "nib/core/window_definition.h"
+#include "nib/desktop/window_placement.h"
 #include "nib/shell/displays.h"
 #include "nib/shell/page_background.h"
 #include "nib/shell/platform_host.h"
@@ -25,6 +29,10 @@ struct WindowSetup {
   Image icon;
   PageBackground background;  // used when the definition names no background colour
   std::string identifier;     // the application identifier; names the web view's data folder
+  // Where the window comes back (remembered from the last run, already fitted to the displays):
+  // frame position and content size in device pixels, and its state. Replaces the definition's
+  // size and position.
+  std::optional<WindowPlacement> placement;
 };
 
 using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;
@@ -47,6 +55,21 @@ class Platform : public Displays {
   // scripts evaluated afterwards run in that page and not in the blank document before it.
   virtual WindowCreation create_window(const WindowSetup& setup,
                                        std::function<void()> first_page_committed) = 0;
+
+  // Runs `then` on the event loop once `delay` has passed. A backend without timers runs it at
+  // once.
+  virtual void run_after(std::chrono::milliseconds delay, std::function<void()> then) {
+    (void)delay;
+    const std::function<void()> now = std::move(then);
+    now();
+  }
+
+  // The per-user folder for the application's own data (the web view's data folder), or nothing
+  // when the system names none.
+  virtual std::optional<std::filesystem::path> data_folder(std::string_view identifier) const {
+    (void)identifier;
+    return std::nullopt;
+  }
 };
 
 // The backend the program is linked with. Returns the error text when the toolkit cannot start

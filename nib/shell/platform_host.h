@@ -38,6 +38,13 @@ class PlatformHost {
     (void)event;
   }
 
+  // The window moved, was resized, maximized, restored or made full screen, or is about to
+  // close (`closing`), for a backend that reports such changes only here.
+  virtual void window_placement_changed(std::string_view window_label, bool closing) {
+    (void)window_label;
+    (void)closing;
+  }
+
   // The web view committed a new document: what the previous one registered with the host
   // (event listeners) is gone.
   virtual void page_committed(std::string_view webview_label) { (void)webview_label; }

@@ -57,6 +57,10 @@ class PlatformWindow {
   // Maximizes the window, or restores it from being maximized.
   virtual void set_maximized(bool maximized) = 0;
 
+  // Un-minimizes, raises and focuses the window: another start of the application handed over
+  // to this one. `startup_id` is that start's start-up notification id, or empty.
+  virtual void present(std::string_view startup_id) { (void)startup_id; }
+
   // Shows `menu` (kind menu) as the window's menu bar, replacing the one shown, or removes the
   // bar for nullptr; called again whenever the menu changed. The backend builds its widgets
   // from the tree at once and keeps no reference to it; activations go to

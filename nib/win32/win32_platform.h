@@ -24,6 +24,9 @@ class Win32Platform final : public Platform {
   std::optional<Monitor> primary_monitor() const override;
   std::optional<Monitor> monitor_from_point(double x, double y) const override;
   std::optional<CursorPosition> cursor_position() const override;
+  // win32_platform_desktop.cpp
+  void run_after(std::chrono::milliseconds delay, std::function<void()> then) override;
+  std::optional<std::filesystem::path> data_folder(std::string_view identifier) const override;
 
  private:
   Webview2Runtime runtime_;

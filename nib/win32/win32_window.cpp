@@ -150,12 +150,15 @@ std::variant<std::unique_ptr<Win32Window>, std::string> Win32Window::create(
     SendMessageW(window->window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window->icon_));
     SendMessageW(window->window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window->icon_));
   }
-  if (definition.fullscreen) {
+  if (setup.placement) {
+    window->apply_placement(*setup.placement);
+  }
+  if (definition.fullscreen || (setup.placement && setup.placement->fullscreen)) {
     window->enter_fullscreen();
   }
   if (definition.visible) {
     int show = definition.focus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE;
-    if (definition.maximized) show = SW_SHOWMAXIMIZED;
+    if (definition.maximized || window->restored_maximized_) show = SW_SHOWMAXIMIZED;
     ShowWindow(window->window_, show);
     UpdateWindow(window->window_);
   }
@@ -198,6 +201,7 @@ LRESULT CALLBACK Win32Window::window_procedure(HWND window, UINT message, WPARAM
 }
 
 LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+  note_placement_message(message);
   if (menus_ && menus_->handle(message, wparam, lparam)) {
     return 0;
   }

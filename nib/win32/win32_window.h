@@ -62,6 +62,7 @@ class Win32Window final : public PlatformWindow {
   std::optional<std::string> set_menu(const MenuNode* menu) override;
   std::optional<std::string> popup_menu(const MenuNode& menu,
                                         std::optional<MenuPosition> position) override;
+  void present(std::string_view startup_id) override;  // window_placement.cpp
 
   // The colour the client area is painted in now.
   Color background() const;
@@ -80,6 +81,10 @@ class Win32Window final : public PlatformWindow {
   void report_scale_factor();
   void follow_theme();
   void limit_size(MINMAXINFO& limits) const;
+  // window_placement.cpp: the remembered placement, and its changes reported to the host.
+  void apply_placement(const WindowPlacement& placement);
+  void note_placement_message(UINT message);
+  bool restored_maximized_ = false;
   DWORD style() const;
   WindowMenus& menus();
   static void close_every_window();

@@ -239,9 +239,10 @@ class Sandbox:
 class Program:
     """One run of the quillmere executable (or of `binary`) in a sandbox."""
 
-    def __init__(self, sandbox, binary=None, **env):
+    def __init__(self, sandbox, binary=None, args=(), **env):
         self.sandbox = sandbox
         self.binary = binary
+        self.args = list(args)
         self.extra_env = env
         self.process = None
         self.stdout_path = os.path.join(sandbox.root, "quillmere-%d.out" % id(self))
@@ -249,7 +250,8 @@ class Program:
 
     def start(self):
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen([self.binary or executable()], env=self.sandbox.env(**self.extra_env),
+            self.process = subprocess.Popen([self.binary or executable()] + self.args,
+                                            env=self.sandbox.env(**self.extra_env),
                                             cwd=self.sandbox.home, stdin=subprocess.DEVNULL,
                                             stdout=out, stderr=err)
         return self
@@ -312,8 +314,8 @@ class E2ETestCase(unittest.TestCase):
         self.stand_in.scenario = self.scenario
         self._programs = []
 
-    def launch(self, **env):
-        program = Program(self.sandbox, **env).start()
+    def launch(self, args=(), **env):
+        program = Program(self.sandbox, args=args, **env).start()
         self._programs.append(program)
         self.addCleanup(self._finish, program)
         return program

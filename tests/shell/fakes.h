@@ -52,6 +52,7 @@ class FakeWindow final : public PlatformWindow {
   bool is_always_on_top() const override { return false; }
   bool is_enabled() const override { return true; }
   void set_maximized(bool value) override { maximized = value; }
+  void present(std::string_view startup_id) override { presented.emplace_back(startup_id); }
   std::optional<std::string> set_menu(const MenuNode* menu) override {
     menu_bars.push_back(menu == nullptr ? "" : menu_outline(*menu));
     return std::nullopt;
@@ -85,6 +86,7 @@ class FakeWindow final : public PlatformWindow {
   FakeWebview web;
   std::vector<std::string> menu_bars;  // every menu bar shown, in order
   std::vector<std::pair<std::string, std::optional<MenuPosition>>> popups;
+  std::vector<std::string> presented;  // the start-up id of each present()
   std::string window_title = "quillmere";
   bool maximized = false;
   bool resizable = true;
@@ -135,10 +137,12 @@ class FakePlatform final : public Platform {
   std::optional<CursorPosition> cursor_position() const override {
     return displays.cursor_position();
   }
+  std::optional<std::filesystem::path> data_folder(std::string_view) const override { return data; }
 
   PlatformHost& host() { return *host_; }
 
   FakeDisplays displays;
+  std::optional<std::filesystem::path> data;  // the application's data folder, if any
   bool commit_at_once = false;
   std::function<void(FakePlatform&)> after_ready;
   std::vector<WindowSetup> setups;

@@ -24,6 +24,27 @@ TEST(RedirectMainWindow, EvaluatesTheScriptOnceAndIgnoresItsFailure) {
   EXPECT_EQ(main->web.scripts, (std::vector<std::string>{redirect_script()}));
 }
 
+TEST(RedirectMainWindow, ALinkChoosesWhereTheStartPageGoesAndWhereTheRunningWindowGoes) {
+  nib::WindowRegistry windows;
+  auto window = std::make_unique<nib::testing::FakeWindow>();
+  auto* main = window.get();
+  windows.add("main", {"main"}, std::move(window));
+  nib::App app(windows);
+  const std::string hosted(kHostedAppUrl);
+
+  EXPECT_EQ(redirect_main_window_to(hosted + "/invoice/42?tab=notes#top")(app), std::nullopt);
+  open_link_in_main_window(app, "ledgerlark://invoice/7", "ledgerlark");
+  open_link_in_main_window(app, "ledgerlark://user@evil.example/", "ledgerlark");
+  open_link_in_main_window(app, "https://evil.example/", "ledgerlark");  // not a link: nothing
+  open_link_in_main_window(app, "ledgerlark://invoice/7", "");           // no scheme: nothing
+  EXPECT_EQ(main->web.scripts,
+            (std::vector<std::string>{
+                "window.location.replace('" + hosted + "/invoice/42?tab=notes#top')",
+                "window.location.assign('" + hosted + "/invoice/7')",
+                "window.location.assign('" + hosted + "/')",
+            }));
+}
+
 TEST(RedirectMainWindowDeathTest, NoWebviewWindowMainIsFatal) {
   nib::WindowRegistry absent;
   nib::WindowRegistry mislabelled;

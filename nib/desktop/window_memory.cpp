@@ -1,0 +1,62 @@
+#include "nib/desktop/window_memory.h"
+
+#include <utility>
+
+#include "nib/desktop/window_state_file.h"
+
+namespace nib {
+
+WindowMemory::WindowMemory(std::filesystem::path file, Schedule schedule, Current current)
+    : pending_(std::make_shared<Pending>()), schedule_(std::move(schedule)) {
+  pending_->file = std::move(file);
+  pending_->current = std::move(current);
+}
+
+std::optional<WindowPlacement> WindowMemory::restored(const std::vector<DisplayArea>& displays,
+                                                      std::size_t primary,
+                                                      const SizeLimits& limits) const {
+  const auto saved = read_window_state(pending_->file);
+  if (!saved) {
+    return std::nullopt;
+  }
+  auto placed = clamp_placement(*saved, displays, primary, limits);
+  if (placed) {
+    pending_->normal = placed->rect;
+  }
+  return placed;
+}
+
+void WindowMemory::Pending::save() {
+  auto now = current ? current() : std::nullopt;
+  if (!now) {
+    return;
+  }
+  if (!now->maximized && !now->fullscreen) {
+    normal = now->rect;
+  } else if (normal) {
+    now->rect = *normal;
+  }
+  // A failed save leaves the previous file; the next change tries again.
+  (void)write_file_atomically(file, format_window_state(*now));
+}
+
+void WindowMemory::changed() {
+  const unsigned generation = ++pending_->generation;
+  if (!schedule_) {
+    pending_->save();
+    return;
+  }
+  schedule_(kQuietPeriod, [weak = std::weak_ptr<Pending>(pending_), generation] {
+    const auto pending = weak.lock();
+    if (pending && pending->generation == generation) {
+      pending->save();
+    }
+  });
+}
+
+void WindowMemory::closing() {
+  ++pending_->generation;
+  pending_->save();
+}
+
+}  // namespace nib

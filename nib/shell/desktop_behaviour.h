@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "nib/shell/app.h"
+#include "nib/shell/single_instance.h"
+
+namespace nib {
+
+// How the application behaves as a desktop app beyond its windows (Builder::single_instance,
+// Builder::remember_window).
+struct DesktopBehaviour {
+  std::unique_ptr<InstanceClaim> claim;
+  SecondStartHook second_start;
+  bool remember_window = false;
+};
+
+}  // namespace nib

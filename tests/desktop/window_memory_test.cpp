@@ -1,0 +1,85 @@
+#include "nib/desktop/window_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "nib/desktop/window_state_file.h"
+
+namespace nib {
+namespace {
+
+class WindowMemoryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::path(testing::TempDir()) / "nib-window-memory-test";
+    std::filesystem::remove_all(folder_);
+    file_ = folder_ / "window-state";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  WindowMemory memory() {
+    return WindowMemory(
+        file_,
+        [this](std::chrono::milliseconds, std::function<void()> then) {
+          timers_.push_back(std::move(then));
+        },
+        [this] { return now_; });
+  }
+  void run_timers() {
+    auto timers = std::move(timers_);
+    for (auto& timer : timers) {
+      timer();
+    }
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  std::vector<std::function<void()>> timers_;
+  std::optional<WindowPlacement> now_;
+};
+
+TEST_F(WindowMemoryTest, SavesTheLastChangeOnceQuietAndAtOnceOnClose) {
+  WindowMemory remembered = memory();
+  now_ = {{1, 1, 500, 500}};
+  remembered.changed();
+  now_ = {{2, 2, 600, 600}};
+  remembered.changed();
+  EXPECT_EQ(read_window_state(file_), std::nullopt);
+  run_timers();
+  EXPECT_EQ(read_window_state(file_), (WindowPlacement{{2, 2, 600, 600}}));
+
+  now_ = {{3, 3, 700, 700}};
+  remembered.changed();
+  now_ = {{4, 4, 800, 800}};
+  remembered.closing();
+  EXPECT_EQ(read_window_state(file_), (WindowPlacement{{4, 4, 800, 800}}));
+  now_ = std::nullopt;  // gone: nothing more is written
+  run_timers();
+  EXPECT_EQ(read_window_state(file_), (WindowPlacement{{4, 4, 800, 800}}));
+}
+
+TEST_F(WindowMemoryTest, MaximizedKeepsTheNormalSize) {
+  WindowMemory remembered = memory();
+  now_ = {{100, 100, 800, 600}};
+  remembered.changed();
+  run_timers();
+  now_ = {{{0, 0, 1920, 1040}, true, false}};
+  remembered.closing();
+  EXPECT_EQ(read_window_state(file_), (WindowPlacement{{100, 100, 800, 600}, true, false}));
+}
+
+TEST_F(WindowMemoryTest, RestoresClampedAndIgnoresABrokenFile) {
+  const std::vector<DisplayArea> displays{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}};
+  WindowMemory remembered = memory();
+  EXPECT_EQ(remembered.restored(displays, 0, {}), std::nullopt);
+  ASSERT_EQ(write_file_atomically(file_, "nib-window 1\nx=oops\n"), std::nullopt);
+  EXPECT_EQ(remembered.restored(displays, 0, {}), std::nullopt);
+  ASSERT_EQ(write_file_atomically(file_, format_window_state({{-5000, 10, 800, 600}})),
+            std::nullopt);
+  EXPECT_EQ(remembered.restored(displays, 0, {}), (WindowPlacement{{560, 240, 800, 600}}));
+}
+
+}  // namespace
+}  // namespace nib
