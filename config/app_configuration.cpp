@@ -53,4 +53,8 @@ nib::AppConfiguration make_configuration() {
   return config;
 }
 
+std::string_view identifier() {
+  return product::kIdentifier;
+}
+
 }  // namespace quillmere

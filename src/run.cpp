@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "config/product.h"
+#include "config/app_configuration.h"
 #include "nib/core/startup_timeline.h"
 #include "nib/desktop/deep_link.h"
 #include "nib/opener/opener_service.h"
@@ -32,7 +32,7 @@ void run(std::optional<std::string_view> argument) {
 
   auto builder = nib::Builder::default_builder();
   if (features.single_instance) {
-    auto outcome = nib::claim_instance(product::kIdentifier, address ? link : std::string_view());
+    auto outcome = nib::claim_instance(identifier(), address ? link : std::string_view());
     if (std::holds_alternative<nib::HandedOver>(outcome)) {
       std::exit(0);  // NOLINT(concurrency-mt-unsafe): nothing but this thread has started
     }
