@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "nib/desktop/window_state_file.h"
@@ -13,7 +14,10 @@ namespace {
 class WindowMemoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(testing::TempDir()) / "nib-window-memory-test";
+    // A folder of each test's own: ctest runs the tests of this fixture side by side.
+    folder_ = std::filesystem::path(testing::TempDir()) /
+              (std::string("nib-window-memory-test-") +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     file_ = folder_ / "window-state";
   }

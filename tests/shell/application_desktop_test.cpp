@@ -28,7 +28,10 @@ class FakeClaim final : public InstanceClaim {
 class ApplicationDesktopTest : public ::testing::Test {
  protected:
   ApplicationDesktopTest() : context_(quillmere::make_app_context()) {
-    folder_ = std::filesystem::path(::testing::TempDir()) / "nib-application-desktop-test";
+    // A folder of each test's own: ctest runs the tests of this fixture side by side.
+    folder_ = std::filesystem::path(::testing::TempDir()) /
+              (std::string("nib-application-desktop-test-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
   }
   ~ApplicationDesktopTest() override { std::filesystem::remove_all(folder_); }
