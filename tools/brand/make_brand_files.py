@@ -141,6 +141,16 @@ def nsis_include(brand, scheme):
     return text
 
 
+# What the manual page says of arguments: none at all, or the one link of the app's own scheme.
+MANUAL_NO_ARGUMENT = ("application whose address was fixed when the program was built. It reads no\n"
+                      "argument, file or environment variable of its own.")
+MANUAL_LINK_TEXT = ("application whose address was fixed when the program was built. Given a link\n"
+                    ".IR {scheme} ://path ,\n"
+                    "it shows that path of the hosted application instead, in the running window\n"
+                    "when there is one. It reads no other argument, file or environment variable\n"
+                    "of its own.")
+
+
 def deb_values(brand, scheme):
     summary = summaries(brand)
     long_description = textwrap.wrap(LONG_DESCRIPTION.format(name=brand.product_name), 73)
@@ -160,6 +170,8 @@ def deb_values(brand, scheme):
         "SUMMARY": summary["entry"],
         "LONG_DESCRIPTION": "\n".join(" " + line for line in long_description),
         "EXEC": brand.slug + (" %u" if scheme else ""),
+        "SYNOPSIS_LINK": ".RI [ %s ://path ]" % scheme if scheme else "",
+        "ARGUMENT_TEXT": MANUAL_LINK_TEXT.format(scheme=scheme) if scheme else MANUAL_NO_ARGUMENT,
         "MIME_TYPE": "MimeType=x-scheme-handler/%s;" % scheme if scheme else "",
         # GTK names the window class after the program, its first letter in upper case.
         "WM_CLASS": brand.slug[:1].upper() + brand.slug[1:],
