@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Stages of scripts/test.sh: each runs one command, times itself and records its result, so the
 # run ends with a table of where its time went, the tests that passed only on their second try
 # and the tests that were skipped. Sourced, not run.
@@ -6,7 +7,7 @@
 #   stage_start NAME COMMAND...    runs COMMAND in the background, its output kept in a log
 #   stage_wait NAME                waits for a background stage, shows its log; returns its status
 #   test_stage NAME CTEST-ARGS...  ctest with one rerun of a failing test; reruns and skips noted
-#   stage_report                   prints the table and the rerun and skip lists
+#   stage_report                   prints the table, the rerun and skip lists and the test totals
 #
 # A stage's name is its row in the table ("build ci", "tests e2e"); keep it short.
 
@@ -115,6 +116,24 @@ stage_note_test() {  # stage_note_test STAGE TEST ROW-NAME
   stage_results+=("(part of the stage above)")
 }
 
+# One line over every ctest stage of the run, each test counted by its last try:
+# "tests: N passed, N failed, N skipped".
+test_totals() {
+  local logs=("$QM_STAGE_LOGS"/*.log)
+  [ -e "${logs[0]}" ] || return 0
+  awk '/Test +#[0-9]+: / {
+         name = $0; sub(/^.*Test +#[0-9]+: /, "", name); sub(/ .*$/, "", name)
+         key = FILENAME ":" name
+         if ($0 ~ /\*\*\*Skipped/) last[key] = "skipped"
+         else if ($0 ~ / Passed /) last[key] = "passed"
+         else if ($0 ~ /\*\*\*/) last[key] = "failed"
+       }
+       END {
+         for (k in last) count[last[k]]++
+         printf "tests: %d passed, %d failed, %d skipped\n", count["passed"], count["failed"], count["skipped"]
+       }' "${logs[@]}"
+}
+
 stage_report() {
   local i total=0
   echo
@@ -131,6 +150,7 @@ stage_report() {
   echo "passed on rerun: ${passed_on_rerun[*]:-none}"
   echo "skipped: ${skipped_tests[*]:-none}"
   echo "not run: ${not_run_tests[*]:-none}"
+  test_totals
 }
 
 QM_RUN_START=$(date +%s)

@@ -18,8 +18,8 @@ xvfb_pid=""
 finish() {
   trap - EXIT
   [ -z "$xvfb_pid" ] || ./scripts/e2e-services.sh stop "$xvfb_pid"
+  [ "$status" -eq 0 ] || echo "the run FAILED: see the stages marked FAILED below"
   stage_report
-  [ "$status" -eq 0 ] || echo "the run FAILED"
   exit "$status"
 }
 fail_now() {
@@ -57,14 +57,15 @@ eval "$(./scripts/e2e-services.sh start)"
 xvfb_pid="$QM_XVFB_PID"
 trap finish EXIT
 
-# clang-tidy works through the project's sources at low priority while the end-to-end and Wine
-# tests below mostly wait on the web engine and the display.
-stage_start "clang-tidy" nice -n 15 ./scripts/lint.sh tidy build/ci
-
 # A test that fails is run once more before it counts: a few end-to-end tests drive a real engine
 # and display, whose timing a loaded machine can stretch past their waits. A test that fails
 # twice fails the run; each one that passed on its second try is named at the end.
 test_stage "tests e2e (ci build)" --preset ci --label-regex e2e || status=1
+
+# clang-tidy works through the project's sources at low priority while the Wine tests wait on
+# Wine and the display and the fuzzers run (each on one core). It starts after the end-to-end
+# tests, whose screenshots and engine waits are the most sensitive to a busy machine.
+stage_start "clang-tidy" nice -n 15 ./scripts/lint.sh tidy build/ci
 test_stage "tests windows + wine" --preset windows || status=1
 stage_note_test "tests windows + wine" windows.wine_prefix_setup "  of which: wine prefix"
 test_stage "tests unit (asan build)" --preset asan --label-exclude e2e || status=1
