@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (preset "fuzz", clang, ASan + UBSan) and runs each for a bounded
-# time, starting from its seed inputs in fuzz/corpus/<target>/. Exits non-zero when a fuzzer
-# finds a crash, a sanitizer report or a broken property.
+# Builds the libFuzzer targets (preset "asan": clang, ASan + UBSan, the build whose unit tests
+# scripts/test.sh runs) and runs each for a bounded time, starting from its seed inputs in
+# fuzz/corpus/<target>/. Exits non-zero when a fuzzer finds a crash, a sanitizer report or a
+# broken property.
 #
 #   scripts/fuzz.sh [target...]   all targets when none is named
 #   QM_FUZZ_SECONDS   how long to fuzz each target (default 15: nine targets in 135 s)
 #   QM_FUZZ_JOBS      build parallelism (default: number of cores)
 #
-# New inputs and any crash reproducers stay in build/fuzz (fuzz-corpus/, fuzz-artifacts/).
+# New inputs and any crash reproducers stay in build/asan (fuzz-corpus/, fuzz-artifacts/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${QM_FUZZ_SECONDS:-15}"
 jobs="${QM_FUZZ_JOBS:-$(nproc)}"
-build_dir=build/fuzz
+build_dir=build/asan
 all_targets=(serve_asset channel_request window_definition glob_scope semantic_version deep_link
   window_state marker_reader image_decode)
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=("${all_targets[@]}")
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/%/_fuzz}"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs" --target "${targets[@]/%/_fuzz}"
 
 # The marker reader's seed: a small executable with a package-kind marker section, built here
 # so the corpus holds no binary file.

@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
 # Checks that the project's C++ sources are clang-format clean and clang-tidy clean.
 # clang-tidy reads the compile commands of the given build folder (default build/ci).
+#
+#   scripts/lint.sh [format|tidy|all] [build folder]   (default: all)
+#   QM_LINT_JOBS   clang-tidy processes at once (default: number of cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what=all
+case "${1:-}" in
+  format | tidy | all) what="$1"; shift ;;
+esac
 build="${1:-build/ci}"
+jobs="${QM_LINT_JOBS:-$(nproc)}"
 
-mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-clang-format --dry-run -Werror "${sources[@]}"
+if [ "$what" != tidy ]; then
+  mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+  clang-format --dry-run -Werror "${sources[@]}"
+fi
+[ "$what" != format ] || exit 0
 
 mapfile -t units < <(git ls-files '*.cpp' | grep -v -E '^(tests|bench)/.*fuzz')
 # Only translation units the build knows (platform files of another target are skipped).
@@ -14,4 +25,4 @@ known=()
 for unit in "${units[@]}"; do
   grep -q "\"file\": \"$PWD/$unit\"" "$build/compile_commands.json" && known+=("$unit")
 done
-printf '%s\n' "${known[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet
+printf '%s\n' "${known[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet

@@ -1,46 +1,83 @@
 #!/usr/bin/env bash
-# Builds quillmere and runs every test: unit tests, end-to-end tests under a virtual display,
-# the Windows build's image checks and its tests under Wine, the sanitizer build of the tests,
-# the Debian package, a bounded run of every fuzzer, and the linters.
+# Builds quillmere and runs every test: the end-to-end tests under a virtual display, the Windows
+# build's image checks and its tests under Wine, the unit tests under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the Debian package, a bounded run of every fuzzer, and the linters.
 # Installs what is missing first (Debian packages, as root or through sudo).
+#
+# Each step is a stage (scripts/stages.sh) that times itself; the run ends with a table of the
+# stages, the tests that passed only on their second try and the tests that were skipped. To add
+# a step, add a line `stage "<name>" <command...>` (a build: stop on failure with `|| finish`),
+# `check "<name>" <command...>` (a check: the run goes on and fails at the end) or
+# `test_stage "<name>" <ctest arguments...> || status=1` where it belongs below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stages.sh
 
-./scripts/install-deps.sh
+status=0
+xvfb_pid=""
+finish() {
+  trap - EXIT
+  [ -z "$xvfb_pid" ] || ./scripts/e2e-services.sh stop "$xvfb_pid"
+  [ "$status" -eq 0 ] || echo "the run FAILED: see the stages marked FAILED below"
+  stage_report
+  exit "$status"
+}
+fail_now() {
+  status=1
+  finish
+}
+check() { stage "$@" || status=1; }
 
-cmake --preset ci
-cmake --build --preset ci
+stage "apt (install-deps)" ./scripts/install-deps.sh || fail_now
+
+# The program with the test seams, gcc, warnings as errors: the end-to-end tests run it. Its
+# unit tests are compiled here too (gcc's warnings), and run in the sanitizer build below.
+stage "configure ci" cmake --preset ci || fail_now
+stage "build ci" cmake --build --preset ci || fail_now
 
 # The Debian package from the release build, checked with lintian and the metainfo and desktop
 # entry validators; the end-to-end test e2e.test_deb_package unpacks it.
-./packaging/build-deb.sh
+stage "debian package (release build)" ./packaging/build-deb.sh || fail_now
 
-# Xvfb and anything else the end-to-end tests talk to; stopped by PID on exit.
+# The Windows program and its installer, cross-built with mingw-w64. Its build-time generators
+# are the native ones the ci build just made.
+for package in brotli libpng1.6 zlib; do
+  stage "windows $package source" \
+    ./scripts/windows/debian-source.sh "$package" "build/debian-sources/$package" || fail_now
+done
+stage "configure windows" \
+  cmake --preset windows -DQM_HOST_TOOLS_DIR="$PWD/build/ci/host-tools" || fail_now
+stage "build windows" cmake --build --preset windows || fail_now
+
+# One clang build with AddressSanitizer + UndefinedBehaviorSanitizer: the unit tests and the
+# libFuzzer targets.
+stage "configure asan" cmake --preset asan || fail_now
+stage "build asan (unit tests, fuzzers)" cmake --build --preset asan || fail_now
+
+# Xvfb and anything else the display-bound tests talk to; stopped by PID when the run ends.
 eval "$(./scripts/e2e-services.sh start)"
-trap './scripts/e2e-services.sh stop "$QM_XVFB_PID"' EXIT
+xvfb_pid="$QM_XVFB_PID"
+trap finish EXIT
 
-status=0
 # A test that fails is run once more before it counts: a few end-to-end tests drive a real engine
 # and display, whose timing a loaded machine can stretch past their waits. A test that fails
-# twice fails the run, and every rerun shows in the log.
-ctest --preset ci --repeat until-pass:2 || status=1
+# twice fails the run; each one that passed on its second try is named at the end.
+test_stage "tests e2e (ci build)" --preset ci --label-regex e2e || status=1
 
-# The Windows program and its installer, cross-built with mingw-w64; their image checks and the
-# program, the installer and the package marker under Wine, on the same display.
-./scripts/build-windows.sh windows
-ctest --preset windows --repeat until-pass:2 || status=1
+# clang-tidy works through the project's sources at low priority while the Wine tests wait on
+# Wine and the display and the fuzzers run (each on one core). It starts after the end-to-end
+# tests, whose screenshots and engine waits are the most sensitive to a busy machine.
+stage_start "clang-tidy" nice -n 15 ./scripts/lint.sh tidy build/ci
+test_stage "tests windows + wine" --preset windows || status=1
+stage_note_test "tests windows + wine" windows.wine_prefix_setup "  of which: wine prefix"
+test_stage "tests unit (asan build)" --preset asan --label-exclude e2e || status=1
 
 # The test brand shipped through scripts/package.sh (one extra release build per platform) and
 # both of its packages checked, on the same display; broken brand files refused.
-./scripts/test-brand.sh || status=1
+check "brand packages (test-brand)" ./scripts/test-brand.sh
 
-# The portable core again under AddressSanitizer + UndefinedBehaviorSanitizer.
-cmake --preset asan
-cmake --build --preset asan
-ctest --preset asan --label-exclude e2e || status=1
+check "fuzzing" ./scripts/fuzz.sh
+stage_wait "clang-tidy" || status=1
+check "clang-format" ./scripts/lint.sh format
 
-./scripts/fuzz.sh || status=1
-
-# clang-format and clang-tidy over the project's own sources.
-./scripts/lint.sh build/ci || status=1
-exit "$status"
+finish

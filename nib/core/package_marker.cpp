@@ -10,6 +10,14 @@
 #define NIB_PACKAGE_MARKER_SECTION [[gnu::used, gnu::section(".nibpkg")]]
 #endif
 
+// clang's AddressSanitizer would pad the marker with a guard zone, growing its section past the
+// layout the packaging step reads (gcc's leaves globals in named sections as they are).
+#if defined(__clang__)
+#define NIB_PACKAGE_MARKER_UNPADDED [[clang::no_sanitize("address")]]
+#else
+#define NIB_PACKAGE_MARKER_UNPADDED
+#endif
+
 namespace nib {
 
 namespace {
@@ -19,8 +27,8 @@ namespace {
 constexpr char marker_text_slot[package_marker_text_capacity] = {'_', '_', '_'};
 static_assert(package_marker_unpackaged_text.size() == 3);
 
-NIB_PACKAGE_MARKER_SECTION PackageMarker package_marker{marker_text_slot,
-                                                        package_marker_unpackaged_text.size()};
+NIB_PACKAGE_MARKER_SECTION NIB_PACKAGE_MARKER_UNPADDED PackageMarker package_marker{
+    marker_text_slot, package_marker_unpackaged_text.size()};
 
 }  // namespace
 
