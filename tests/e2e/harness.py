@@ -341,7 +341,10 @@ class E2ETestCase(unittest.TestCase):
             helpers = f.read()
         # Loads from the page (channel calls included) fail while the redirect's navigation is
         # under way, so the script starts once the stand-in has ended that navigation and an
-        # admitted call answers.
+        # admitted call answers. It waits for the end of parsing (readyState "interactive"), not
+        # for DOMContentLoaded: that event also waits for the start page's own module script,
+        # and the redirect's navigation cancels that script's load when it starts before the
+        # script has arrived, so then the event never comes.
         page_script = (
             "if (location.origin === %s) {\n"
             "  const run = async () => {\n%s\n"
@@ -357,7 +360,7 @@ class E2ETestCase(unittest.TestCase):
             "    for (let i = 0; i < 100 && !(await qm.invoke('plugin:app|name')).ok; i++) {\n"
             "      await pause();\n"
             "    }\n%s\n  };\n"
-            "  if (document.readyState === 'loading') addEventListener('DOMContentLoaded', run);\n"
-            "  else run();\n"
+            "  if (document.readyState !== 'loading') run();\n"
+            "  else document.addEventListener('readystatechange', run, { once: true });\n"
             "}\n" % (json.dumps(LOCAL_ORIGIN), helpers, self.stand_in.origin, script))
         return self.launch(**{LOCAL_SCRIPT_VARIABLE: page_script}, **env)

@@ -2,12 +2,31 @@
 request filter, a handler or a page script, the program ends with status 101 and says what
 failed, before any page is loaded (the private origin and the command channel would otherwise go
 to the network)."""
+import os
 import unittest
 
 import stand_in_run
 import wine
 
 PREFIX = "Failed to setup app: "
+
+
+def other_copies():
+    """The quillmere.exe processes running now in the tests' Wine prefix: a copy left running
+    there would take a start's hand-over, and the start would end with 0."""
+    prefix = ("WINEPREFIX=" + wine.prefix()).encode()
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                line = f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                ours = prefix in f.read().split(b"\0")
+        except OSError:
+            continue
+        if ours and "quillmere.exe" in line:
+            found.append("%s: %s" % (pid, line))
+    return found
 
 
 class FailClosedTest(unittest.TestCase):
@@ -27,7 +46,8 @@ class FailClosedTest(unittest.TestCase):
         for method, message in cases.items():
             with self.subTest(method=method):
                 run = stand_in_run.run(env={"QM_STAND_IN_REFUSE": method})
-                self.assertEqual(run.status, 101, run.stderr)
+                self.assertEqual(run.status, 101, "stderr %r, engine record %r, copies running "
+                                 "after it: %r" % (run.stderr, run.events, other_copies()))
                 self.assertTrue(run.stderr.startswith(PREFIX + message), run.stderr)
                 self.assertEqual(run.details("refused"), [method])
                 self.assertNotIn("navigate", run.names())
