@@ -27,6 +27,13 @@ fail_now() {
   finish
 }
 check() { stage "$@" || status=1; }
+# The release builds go through a compiler cache kept in build/: the test brand's release build
+# differs from the Debian package's only in the few files that carry the brand, so it compiles
+# just those and takes the rest from the cache.
+with_release_cache() {
+  CCACHE_DIR="$PWD/build/ccache" CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 \
+    CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+}
 
 stage "apt (install-deps)" ./scripts/install-deps.sh || fail_now
 
@@ -37,7 +44,7 @@ stage "build ci" cmake --build --preset ci || fail_now
 
 # The Debian package from the release build, checked with lintian and the metainfo and desktop
 # entry validators; the end-to-end test e2e.test_deb_package unpacks it.
-stage "debian package (release build)" ./packaging/build-deb.sh || fail_now
+stage "debian package (release build)" with_release_cache ./packaging/build-deb.sh || fail_now
 
 # The Windows program and its installer, cross-built with mingw-w64. Its build-time generators
 # are the native ones the ci build just made.
@@ -74,7 +81,7 @@ test_stage "tests unit (asan build)" --preset asan --label-exclude e2e || status
 
 # The test brand shipped through scripts/package.sh (one extra release build per platform) and
 # both of its packages checked, on the same display; broken brand files refused.
-check "brand packages (test-brand)" ./scripts/test-brand.sh
+check "brand packages (test-brand)" with_release_cache ./scripts/test-brand.sh
 
 check "fuzzing" ./scripts/fuzz.sh
 stage_wait "clang-tidy" || status=1
