@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "nib/win32/system_error.h"
-#include "nib/win32/utf16.h"
+#include "nib/win32/system/system_error.h"
+#include "nib/win32/system/utf16.h"
 #include "src/big_stack_thread.h"
 
 namespace quillmere {

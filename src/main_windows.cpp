@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "nib/win32/utf16.h"
+#include "nib/win32/system/utf16.h"
 #include "src/run.h"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/,

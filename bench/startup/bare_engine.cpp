@@ -5,7 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include "nib/core/startup_timeline.h"
-#include "nib/gtk/startup_marks.h"
+#include "nib/gtk/webkit/startup_marks.h"
 
 namespace {
 

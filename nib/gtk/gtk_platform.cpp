@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "nib/core/startup_timeline.h"
-#include "nib/gtk/gtk_window.h"
-#include "nib/gtk/webkit_webview.h"
+#include "nib/gtk/webkit/webkit_webview.h"
+#include "nib/gtk/window/gtk_window.h"
 
 namespace nib {
 

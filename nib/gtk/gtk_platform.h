@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "nib/gtk/gtk_displays.h"
-#include "nib/gtk/gtk_event_loop.h"
-#include "nib/gtk/webkit_environment.h"
+#include "nib/gtk/system/gtk_displays.h"
+#include "nib/gtk/system/gtk_event_loop.h"
+#include "nib/gtk/webkit/webkit_environment.h"
 #include "nib/shell/platform.h"
 
 namespace nib::gtk {

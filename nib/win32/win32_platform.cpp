@@ -8,13 +8,13 @@
 
 #include "nib/shell/system_launcher.h"
 #include "nib/shell/texts.h"
-#include "nib/win32/dpi.h"
-#include "nib/win32/menu_accelerators.h"
-#include "nib/win32/missing_runtime_dialog.h"
-#include "nib/win32/system_error.h"
-#include "nib/win32/user_data_folder.h"
+#include "nib/win32/menus/menu_accelerators.h"
+#include "nib/win32/runtime/missing_runtime_dialog.h"
+#include "nib/win32/runtime/user_data_folder.h"
+#include "nib/win32/system/dpi.h"
+#include "nib/win32/system/system_error.h"
 #include "nib/win32/webview2/webview2_webview.h"
-#include "nib/win32/win32_window.h"
+#include "nib/win32/window/win32_window.h"
 
 namespace nib {
 

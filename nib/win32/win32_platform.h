@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "nib/shell/platform.h"
-#include "nib/win32/displays.h"
-#include "nib/win32/webview2_runtime.h"
+#include "nib/win32/runtime/webview2_runtime.h"
+#include "nib/win32/system/displays.h"
 
 namespace nib::win32 {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "nib/win32/user_data_folder.h"
+#include "nib/win32/runtime/user_data_folder.h"
 #include "nib/win32/win32_platform.h"
 
 namespace nib::win32 {

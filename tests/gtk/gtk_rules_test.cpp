@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "nib/gtk/context_menu.h"
-#include "nib/gtk/view_shortcuts.h"
+#include "nib/gtk/webkit/context_menu.h"
+#include "nib/gtk/webkit/view_shortcuts.h"
 
 namespace nib::gtk {
 namespace {

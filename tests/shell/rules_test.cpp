@@ -1,7 +1,7 @@
 // Small portable rules of the framework, each as a table.
 #include <gtest/gtest.h>
 
-#include "nib/gtk/browser_arguments.h"
+#include "nib/gtk/webkit/browser_arguments.h"
 #include "nib/shell/call_origin.h"
 #include "nib/shell/channel_script.h"
 #include "nib/shell/new_window_policy.h"

@@ -1,4 +1,4 @@
-#include "nib/win32/command_line.h"
+#include "nib/win32/system/command_line.h"
 
 #include <gtest/gtest.h>
 

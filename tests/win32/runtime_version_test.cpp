@@ -1,4 +1,4 @@
-#include "nib/win32/runtime_version.h"
+#include "nib/win32/runtime/runtime_version.h"
 
 #include <gtest/gtest.h>
 

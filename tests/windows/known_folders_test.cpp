@@ -8,7 +8,7 @@
 #include <string>
 
 #include "nib/shell/groups/path/base_directories.h"
-#include "nib/win32/utf16.h"
+#include "nib/win32/system/utf16.h"
 
 namespace nib::path {
 namespace {

@@ -3,7 +3,7 @@
 // accelerators pressed anywhere in a window reaching its menu bar's items, from the event loop
 // and from the engine's key report. Run under Wine.
 
-#include "nib/win32/win32_menu.h"
+#include "nib/win32/menus/win32_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "nib/win32/menu_accelerators.h"
-#include "nib/win32/menu_keys.h"
+#include "nib/win32/menus/menu_accelerators.h"
+#include "nib/win32/menus/menu_keys.h"
 
 namespace nib::win32 {
 namespace {

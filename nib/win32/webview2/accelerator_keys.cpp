@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "nib/win32/menu_accelerators.h"
+#include "nib/win32/menus/menu_accelerators.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
 

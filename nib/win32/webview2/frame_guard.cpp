@@ -5,7 +5,7 @@
 
 #include "nib/shell/channel_call.h"
 #include "nib/shell/private_origin.h"
-#include "nib/win32/utf16.h"
+#include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"

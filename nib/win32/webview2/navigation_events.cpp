@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "nib/browsing/error_page.h"
-#include "nib/win32/utf16.h"
+#include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 

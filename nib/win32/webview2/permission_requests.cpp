@@ -13,7 +13,7 @@
 
 #include "nib/browsing/permission_prompt.h"
 #include "nib/browsing/permission_store.h"
-#include "nib/win32/utf16.h"
+#include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "nib/core/browser_arguments.h"
-#include "nib/win32/system_error.h"
-#include "nib/win32/utf16.h"
+#include "nib/win32/system/system_error.h"
+#include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/accelerator_keys.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "nib/shell/platform.h"
-#include "nib/win32/hosted_webview.h"
-#include "nib/win32/webview2_runtime.h"
+#include "nib/win32/runtime/webview2_runtime.h"
+#include "nib/win32/window/hosted_webview.h"
 
 namespace nib::win32 {
 

@@ -39,7 +39,7 @@ struct DirectorySources {
 };
 
 // The sources of the running process. Defined here for Linux and by the Windows backend
-// (nib/win32/known_folders.cpp) for Windows.
+// (nib/win32/system/known_folders.cpp) for Windows.
 DirectorySources process_directory_sources(std::string identifier);
 
 // Whether `name` is one of the base directory names a page may ask for.

@@ -1,0 +1,284 @@
+#include "nib/gtk/webkit/webkit_webview.h"
+
+#include <utility>
+
+#include "nib/core/startup_timeline.h"
+#include "nib/gtk/webkit/browser_arguments.h"
+#include "nib/gtk/webkit/context_menu.h"
+#include "nib/gtk/webkit/startup_marks.h"
+#include "nib/gtk/webkit/view_shortcuts.h"
+
+namespace nib::gtk {
+namespace {
+
+constexpr const char* kLabelKey = "nib-webview-label";
+constexpr double kZoomStep = 1.1;  // one zoom key press or wheel step
+
+GObjectRef<WebKitUserContentManager> content_manager(const std::vector<std::string>& scripts) {
+  auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  for (const std::string& source : scripts) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager.get(), script);
+    webkit_user_script_unref(script);
+  }
+  return manager;
+}
+
+// Developer tools stay off unless the definition turns them on (the inspector shortcut then does
+// nothing either); back/forward swipe gestures are off; the engine has no page-zoom shortcuts of
+// its own, so zoom by Ctrl with plus, minus, 0 or the wheel exists only where the definition
+// turns it on (see view_shortcuts.h and on_scroll). The page
+// cache is off: a page left by navigation is not kept suspended in memory for going back, which
+// a hosted application (one page that changes itself) has no use for.
+GObjectRef<WebKitSettings> view_settings(const WindowDefinition& definition,
+                                         WebKitHardwareAccelerationPolicy acceleration) {
+  auto settings = GObjectRef<WebKitSettings>::adopt(webkit_settings_new_with_settings(
+      "enable-developer-extras", definition.devtools.value_or(false) ? TRUE : FALSE,
+      "enable-back-forward-navigation-gestures", FALSE, "enable-javascript",
+      definition.javascript_disabled ? FALSE : TRUE, "hardware-acceleration-policy", acceleration,
+      "enable-page-cache", FALSE, nullptr));
+  if (definition.user_agent) {
+    webkit_settings_set_user_agent(settings.get(), definition.user_agent->c_str());
+  }
+  return settings;
+}
+
+GdkRGBA to_gdk(const Color& color) {
+  constexpr double kMax = 255.0;
+  return {color.red / kMax, color.green / kMax, color.blue / kMax, color.alpha / kMax};
+}
+
+}  // namespace
+
+std::string_view webview_label_of(WebKitWebView* view) {
+  const auto* label = static_cast<const std::string*>(g_object_get_data(G_OBJECT(view), kLabelKey));
+  return label != nullptr ? std::string_view(*label) : std::string_view();
+}
+
+WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup,
+                             PlatformHost& host, std::function<void()> first_page_committed)
+    : context_(environment.context()),
+      host_(host),
+      permissions_(environment.permissions()),
+      spell_checking_(environment.spell_checking()),
+      first_page_committed_(std::move(first_page_committed)),
+      zoom_keys_(setup.definition->zoom_hotkeys_enabled) {
+  const WindowDefinition& definition = *setup.definition;
+  auto settings = view_settings(definition, environment.acceleration_policy());
+  auto scripts = content_manager(setup.page_scripts);
+  auto policies =
+      GObjectRef<WebKitWebsitePolicies>::adopt(webkit_website_policies_new_with_policies(
+          "autoplay",
+          engine_options(definition).autoplay_without_gesture ? WEBKIT_AUTOPLAY_ALLOW
+                                                              : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND,
+          nullptr));
+  view_ = GObjectRef<WebKitWebView>::retain(WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context(), "settings", settings.get(),
+      "user-content-manager", scripts.get(), "website-policies", policies.get(), nullptr)));
+
+  g_object_set_data_full(G_OBJECT(view_.get()), kLabelKey, new std::string(definition.label),
+                         [](gpointer label) { delete static_cast<std::string*>(label); });
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
+  g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_.get(), "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect(view_.get(), "scroll-event", G_CALLBACK(on_scroll), this);
+  g_signal_connect(view_.get(), "enter-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(1));
+  g_signal_connect(view_.get(), "leave-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(0));
+  g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
+  g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
+  g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
+  recovery_ = std::make_unique<WebkitRecovery>(view_.get(), [this] { return background_; });
+  g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
+
+  content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
+  gtk_box_pack_start(content_.get(), widget(), TRUE, TRUE, 0);
+  gtk_box_pack_end(content_.get(), downloads_.widget(), FALSE, FALSE, 0);
+  gtk_widget_show(widget());
+}
+
+WebkitWebview::~WebkitWebview() {
+  recovery_.reset();
+  g_signal_handlers_disconnect_by_data(context_, this);
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+}
+
+void WebkitWebview::set_background(const Color& color) {
+  background_ = color;
+  const GdkRGBA rgba = to_gdk(color);
+  webkit_web_view_set_background_color(view_.get(), &rgba);
+}
+
+void WebkitWebview::load(const std::string& address) {
+  startup_mark("load-requested", address);
+  webkit_web_view_load_uri(view_.get(), address.c_str());
+}
+
+void WebkitWebview::print() {
+  auto operation = GObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_.get()));
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget());
+  webkit_print_operation_run_dialog(operation.get(),
+                                    GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+}
+
+std::optional<std::string> WebkitWebview::evaluate_script(std::string script) {
+  webkit_web_view_evaluate_javascript(view_.get(), script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+  return std::nullopt;
+}
+
+PhysicalPosition WebkitWebview::position() const {
+  GtkWidget* widget = GTK_WIDGET(view_.get());
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  int x = 0;
+  int y = 0;
+  gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &x, &y);
+  const int scale = gtk_widget_get_scale_factor(widget);
+  return {x * scale, y * scale};
+}
+
+PhysicalSize WebkitWebview::size() const {
+  GtkWidget* widget = GTK_WIDGET(view_.get());
+  const int scale = gtk_widget_get_scale_factor(widget);
+  return {static_cast<std::uint32_t>(gtk_widget_get_allocated_width(widget) * scale),
+          static_cast<std::uint32_t>(gtk_widget_get_allocated_height(widget) * scale)};
+}
+
+void WebkitWebview::first_page_done() {
+  if (auto done = std::exchange(first_page_committed_, nullptr)) {
+    done();
+  }
+}
+
+void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  mark_load_event(view, event);
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    auto* webview = static_cast<WebkitWebview*>(self);
+    webview->recovery_->committed();
+    webview->host_.page_committed(webview_label_of(view));
+    webview->first_page_done();
+  }
+}
+
+gboolean WebkitWebview::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/,
+                                       gchar* uri, GError* error, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  webview->first_page_done();
+  return webview->recovery_->load_failed(uri, error) ? TRUE : FALSE;
+}
+
+gboolean WebkitWebview::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                              gpointer self) {
+  return static_cast<WebkitWebview*>(self)->permissions_.request(view, request) ? TRUE : FALSE;
+}
+
+gboolean WebkitWebview::on_permission_query(WebKitWebView* /*view*/,
+                                            WebKitPermissionStateQuery* query, gpointer self) {
+  return static_cast<WebkitWebview*>(self)->permissions_.query(query) ? TRUE : FALSE;
+}
+
+void WebkitWebview::on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download,
+                                        gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  if (webkit_download_get_web_view(download) == webview->view_.get()) {
+    webview->downloads_.add(download);
+  }
+}
+
+// An element's fullscreen request (a video, a game) makes the window fullscreen; Escape or the
+// page's own exit returns it. The engine sizes the page; the window follows here.
+gboolean WebkitWebview::on_fullscreen(WebKitWebView* view, gpointer entering) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  if (GTK_IS_WINDOW(toplevel)) {
+    if (GPOINTER_TO_INT(entering) != 0) {
+      gtk_window_fullscreen(GTK_WINDOW(toplevel));
+    } else {
+      gtk_window_unfullscreen(GTK_WINDOW(toplevel));
+    }
+  }
+  return FALSE;  // the engine goes on with its own part
+}
+
+void WebkitWebview::zoom_by(double factor) {
+  webkit_web_view_set_zoom_level(view_.get(), webkit_web_view_get_zoom_level(view_.get()) * factor);
+}
+
+// Ctrl with the wheel zooms where the definition turns zoom keys on.
+gboolean WebkitWebview::on_scroll(GtkWidget* /*widget*/, GdkEventScroll* event, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  const auto modifiers = event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
+  if (!webview->zoom_keys_ || modifiers != GDK_CONTROL_MASK) {
+    return FALSE;
+  }
+  const bool smooth = event->direction == GDK_SCROLL_SMOOTH;
+  const bool up = smooth ? event->delta_y < 0 : event->direction == GDK_SCROLL_UP;
+  const bool down = smooth ? event->delta_y > 0 : event->direction == GDK_SCROLL_DOWN;
+  if (up || down) {
+    webview->zoom_by(up ? kZoomStep : 1.0 / kZoomStep);
+  }
+  return TRUE;
+}
+
+gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  webview->spell_checking_.enable();  // before the page sees its first key
+  switch (view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state),
+                        webview->zoom_keys_)) {
+    case ViewShortcut::reload:
+      webview->recovery_->reload(false);
+      return TRUE;
+    case ViewShortcut::reload_bypassing_cache:
+      webview->recovery_->reload(true);
+      return TRUE;
+    case ViewShortcut::print:
+      webview->print();
+      return TRUE;
+    case ViewShortcut::zoom_in:
+      webview->zoom_by(kZoomStep);
+      return TRUE;
+    case ViewShortcut::zoom_out:
+      webview->zoom_by(1.0 / kZoomStep);
+      return TRUE;
+    case ViewShortcut::zoom_reset:
+      webkit_web_view_set_zoom_level(webview->view_.get(), 1.0);
+      return TRUE;
+    case ViewShortcut::browser_key_off:  // the engine binds none of them
+    case ViewShortcut::page_key:
+      break;
+  }
+  return FALSE;
+}
+
+gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu,
+                                        GdkEvent* /*event*/, WebKitHitTestResult* /*hit*/,
+                                        gpointer /*self*/) {
+  remove_window_entries(menu);
+  return FALSE;  // show what is left
+}
+
+gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                                         WebKitPolicyDecisionType type, gpointer self) {
+  mark_navigation_decision(decision, type);
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  webkit_policy_decision_ignore(decision);
+  static_cast<WebkitWebview*>(self)->host_.new_window_requested(uri != nullptr ? uri : "");
+  return TRUE;
+}
+
+GtkWidget* WebkitWebview::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* action,
+                                    gpointer self) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  static_cast<WebkitWebview*>(self)->host_.new_window_requested(uri != nullptr ? uri : "");
+  return nullptr;  // no window of our own
+}
+
+}  // namespace nib::gtk

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "nib/gtk/system/gobject_ref.h"
+#include "nib/gtk/webkit/download_bar.h"
+#include "nib/gtk/webkit/webkit_environment.h"
+#include "nib/gtk/webkit/webkit_recovery.h"
+#include "nib/shell/platform.h"
+#include "nib/shell/platform_window.h"
+
+namespace nib::gtk {
+
+// The label a web view was created with ("" for a view this backend did not create).
+std::string_view webview_label_of(WebKitWebView* view);
+
+// One WebKitWebView: its settings, page scripts, background, new-window handling, the
+// completion of its first page, its error page and crash recovery (WebkitRecovery), the reload and
+// print shortcuts and its context menu.
+class WebkitWebview final : public PlatformWebview {
+ public:
+  WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup, PlatformHost& host,
+                std::function<void()> first_page_committed);
+  ~WebkitWebview() override;
+  WebkitWebview(const WebkitWebview&) = delete;
+  WebkitWebview& operator=(const WebkitWebview&) = delete;
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+  // What the window holds: the web view with the download bar below it.
+  GtkWidget* content() const { return GTK_WIDGET(content_.get()); }
+
+  void set_background(const Color& color);
+  void load(const std::string& address);
+  // Opens the system print dialog for the page (Ctrl+P).
+  void print();
+
+  std::optional<std::string> evaluate_script(std::string script) override;
+  PhysicalPosition position() const override;
+  PhysicalSize size() const override;
+
+ private:
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri,
+                                 GError* error, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+  static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                        gpointer self);
+  static gboolean on_permission_query(WebKitWebView* view, WebKitPermissionStateQuery* query,
+                                      gpointer self);
+  static void on_download_started(WebKitWebContext* context, WebKitDownload* download,
+                                  gpointer self);
+  static gboolean on_fullscreen(WebKitWebView* view, gpointer entering);
+  static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static gboolean on_scroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
+  void zoom_by(double factor);
+  static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
+                                  WebKitHitTestResult* hit, gpointer self);
+  void first_page_done();
+
+  GObjectRef<WebKitWebView> view_;
+  WebKitWebContext* context_;
+  DownloadBar downloads_;
+  GObjectRef<GtkBox> content_;
+  PlatformHost& host_;
+  PermissionPrompts& permissions_;
+  SpellChecking& spell_checking_;
+  std::function<void()> first_page_committed_;
+  bool zoom_keys_;
+  Color background_{255, 255, 255, 255};
+  std::unique_ptr<WebkitRecovery> recovery_;
+};
+
+}  // namespace nib::gtk

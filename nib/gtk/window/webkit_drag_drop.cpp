@@ -1,0 +1,148 @@
+#include "nib/gtk/window/webkit_drag_drop.h"
+
+#include <utility>
+#include <vector>
+
+namespace nib::gtk {
+namespace {
+
+constexpr const char* kUriList = "text/uri-list";
+
+struct FileDrag {
+  PlatformHost& host;
+  std::string window_label;
+  bool active = false;    // a file drag is over the view
+  bool dropping = false;  // its data was asked for to complete a drop
+  PhysicalPosition position;
+  guint pending_leave = 0;
+};
+
+PhysicalPosition device_position(GtkWidget* view, int x, int y) {
+  const int scale = gtk_widget_get_scale_factor(view);
+  return {x * scale, y * scale};
+}
+
+bool carries_files(GdkDragContext* context) {
+  if (gtk_drag_get_source_widget(context) != nullptr) {
+    return false;  // started inside this program: the page's own drag
+  }
+  const GdkAtom uri_list = gdk_atom_intern_static_string(kUriList);
+  for (GList* target = gdk_drag_context_list_targets(context); target != nullptr;
+       target = target->next) {
+    if (GDK_POINTER_TO_ATOM(target->data) == uri_list) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> file_paths(GtkSelectionData* data) {
+  std::vector<std::string> paths;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  for (gchar** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
+    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+      paths.emplace_back(path);
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
+  return paths;
+}
+
+void cancel_pending_leave(FileDrag& drag) {
+  if (drag.pending_leave != 0) {
+    g_source_remove(drag.pending_leave);
+    drag.pending_leave = 0;
+  }
+}
+
+gboolean on_motion(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint time,
+                   gpointer data) {
+  auto& drag = *static_cast<FileDrag*>(data);
+  if (!carries_files(context)) {
+    return FALSE;
+  }
+  cancel_pending_leave(drag);
+  drag.position = device_position(view, x, y);
+  if (!drag.active) {
+    drag.active = true;
+    // The enter event carries the paths: ask for them, report when they arrive.
+    gtk_drag_get_data(view, context, gdk_atom_intern_static_string(kUriList), time);
+  } else {
+    drag.host.window_event(drag.window_label, window_events::DragOver{drag.position});
+  }
+  gdk_drag_status(context, GDK_ACTION_COPY, time);
+  return TRUE;
+}
+
+// GTK sends "leave" before "drop" too, so a leave is reported only if no drop follows at once.
+void on_leave(GtkWidget* view, GdkDragContext* /*context*/, guint /*time*/, gpointer data) {
+  auto& drag = *static_cast<FileDrag*>(data);
+  if (!drag.active) {
+    return;
+  }
+  g_signal_stop_emission_by_name(view, "drag-leave");
+  cancel_pending_leave(drag);
+  drag.pending_leave = g_idle_add(
+      [](gpointer state) {
+        auto& left = *static_cast<FileDrag*>(state);
+        left.pending_leave = 0;
+        if (left.active && !left.dropping) {
+          left.active = false;
+          left.host.window_event(left.window_label, window_events::DragLeft{});
+        }
+        return G_SOURCE_REMOVE;
+      },
+      &drag);
+}
+
+gboolean on_drop(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint time,
+                 gpointer data) {
+  auto& drag = *static_cast<FileDrag*>(data);
+  if (!carries_files(context)) {
+    return FALSE;
+  }
+  cancel_pending_leave(drag);
+  drag.active = true;
+  drag.dropping = true;
+  drag.position = device_position(view, x, y);
+  gtk_drag_get_data(view, context, gdk_atom_intern_static_string(kUriList), time);
+  return TRUE;
+}
+
+void on_data_received(GtkWidget* view, GdkDragContext* context, gint /*x*/, gint /*y*/,
+                      GtkSelectionData* selection, guint /*info*/, guint time, gpointer data) {
+  auto& drag = *static_cast<FileDrag*>(data);
+  if (!drag.active) {
+    return;
+  }
+  g_signal_stop_emission_by_name(view, "drag-data-received");
+  std::vector<std::string> paths = file_paths(selection);
+  if (drag.dropping) {
+    drag.active = false;
+    drag.dropping = false;
+    drag.host.window_event(drag.window_label,
+                           window_events::DragDropped{std::move(paths), drag.position});
+    gtk_drag_finish(context, TRUE, FALSE, time);
+  } else {
+    drag.host.window_event(drag.window_label,
+                           window_events::DragEntered{std::move(paths), drag.position});
+  }
+}
+
+}  // namespace
+
+void report_file_drops(GtkWidget* view, PlatformHost& host, std::string window_label) {
+  auto* drag = new FileDrag{host, std::move(window_label), false, false, {}, 0};
+  g_object_set_data_full(G_OBJECT(view), "nib-file-drag", drag, [](gpointer state) {
+    auto* ended = static_cast<FileDrag*>(state);
+    cancel_pending_leave(*ended);
+    delete ended;
+  });
+  g_signal_connect(view, "drag-motion", G_CALLBACK(on_motion), drag);
+  g_signal_connect(view, "drag-leave", G_CALLBACK(on_leave), drag);
+  g_signal_connect(view, "drag-drop", G_CALLBACK(on_drop), drag);
+  g_signal_connect(view, "drag-data-received", G_CALLBACK(on_data_received), drag);
+}
+
+}  // namespace nib::gtk

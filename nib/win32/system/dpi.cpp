@@ -1,0 +1,82 @@
+#include "nib/win32/system/dpi.h"
+
+namespace nib::win32 {
+namespace {
+
+constexpr unsigned kDefaultDpi = 96;
+
+template <typename Function>
+Function system_function(const wchar_t* module, const char* name) {
+  HMODULE handle = GetModuleHandleW(module);
+  if (handle == nullptr) {
+    handle = LoadLibraryExW(module, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  }
+  if (handle == nullptr) {
+    return nullptr;
+  }
+  // GetProcAddress returns a generic function pointer; the caller names the real type.
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(handle, name)));
+}
+
+using SetAwarenessContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+using SetAwareness = HRESULT(WINAPI*)(int);
+using GetWindowDpi = UINT(WINAPI*)(HWND);
+using GetMonitorDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+using AdjustRectForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+constexpr int kProcessPerMonitorDpiAware = 2;  // PROCESS_PER_MONITOR_DPI_AWARE
+constexpr int kMonitorDpiEffective = 0;        // MDT_EFFECTIVE_DPI
+
+}  // namespace
+
+void declare_per_monitor_dpi_awareness() {
+  if (auto set_context =
+          system_function<SetAwarenessContext>(L"user32.dll", "SetProcessDpiAwarenessContext")) {
+    if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) != FALSE ||
+        set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE) != FALSE) {
+      return;
+    }
+  }
+  if (auto set_awareness = system_function<SetAwareness>(L"shcore.dll", "SetProcessDpiAwareness")) {
+    if (SUCCEEDED(set_awareness(kProcessPerMonitorDpiAware))) {
+      return;
+    }
+  }
+  SetProcessDPIAware();
+}
+
+unsigned window_dpi(HWND window) {
+  if (auto get_dpi = system_function<GetWindowDpi>(L"user32.dll", "GetDpiForWindow")) {
+    if (const UINT dpi = get_dpi(window); dpi != 0) {
+      return dpi;
+    }
+  }
+  return monitor_dpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
+}
+
+unsigned monitor_dpi(HMONITOR monitor) {
+  if (auto get_dpi = system_function<GetMonitorDpi>(L"shcore.dll", "GetDpiForMonitor")) {
+    UINT x = 0;
+    UINT y = 0;
+    if (SUCCEEDED(get_dpi(monitor, kMonitorDpiEffective, &x, &y)) && x != 0) {
+      return x;
+    }
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen != nullptr) {
+    ReleaseDC(nullptr, screen);
+  }
+  return dpi > 0 ? static_cast<unsigned>(dpi) : kDefaultDpi;
+}
+
+void adjust_window_rect_for_dpi(RECT& rect, DWORD style, DWORD ex_style, unsigned dpi) {
+  if (auto adjust = system_function<AdjustRectForDpi>(L"user32.dll", "AdjustWindowRectExForDpi")) {
+    if (adjust(&rect, style, FALSE, ex_style, dpi) != FALSE) {
+      return;
+    }
+  }
+  AdjustWindowRectEx(&rect, style, FALSE, ex_style);
+}
+
+}  // namespace nib::win32
