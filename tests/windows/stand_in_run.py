@@ -71,7 +71,7 @@ def run(scenario=None, env=None, loader=True, prepare=None, during=None, timeout
         events = []
         if os.path.exists(record):
             with open(record, encoding="utf-8") as f:
-                events = [tuple((line.rstrip("\n") + "\t").split("\t")[:2]) for line in f]
+                events = [tuple(line.rstrip("\n").partition("\t")[::2]) for line in f]
         return Run(status, stderr, events)
     finally:
         shutil.rmtree(folder, ignore_errors=True)

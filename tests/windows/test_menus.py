@@ -9,44 +9,17 @@ about dialog, and Quit closing the window. The menus' own unit tests
 import json
 import os
 import re
-import shutil
-import tempfile
 import unittest
 
+import stand_in_run
 import wine
-
-IDENTIFIER = "com.quillmere.app"
-
-
-def windows_path(path):
-    """Wine maps the Linux root to drive Z:."""
-    return "Z:" + path.replace("/", "\\")
 
 
 class MenusTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        wine.require_display()
-        cls.folder = tempfile.mkdtemp(prefix="qm-menus-")
-        exe = os.path.join(cls.folder, "quillmere.exe")
-        shutil.copyfile(os.environ["QM_WINDOWS_EXE"], exe)
-        shutil.copyfile(os.environ["QM_STAND_IN_LOADER"],
-                        os.path.join(cls.folder, "WebView2Loader.dll"))
-        record_path = os.path.join(cls.folder, "engine-record.txt")
-        shutil.rmtree(os.path.join(wine.local_app_data(), IDENTIFIER), ignore_errors=True)
-        program = wine.Program(exe, {"QM_STAND_IN_RECORD": windows_path(record_path),
-                                     "QM_STAND_IN_PLAY": "menus"})
-        try:
-            cls.status = program.wait(90)
-            cls.stderr = program.stderr()
-        finally:
-            program.stop()
-        with open(record_path, encoding="utf-8") as f:
-            cls.events = [tuple(line.rstrip("\n").split("\t", 1)) for line in f]
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.folder, ignore_errors=True)
+        run = stand_in_run.run(env={"QM_STAND_IN_PLAY": "menus"})
+        cls.status, cls.stderr, cls.events = run.status, run.stderr, run.events
 
     def details(self, what):
         return [detail for name, detail in self.events if name == what]

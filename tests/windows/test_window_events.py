@@ -4,24 +4,16 @@ goes fullscreen and back, a file from another program is dropped on the window, 
 commits, and the window is asked to close. Checks what reached the page's listeners, what the
 program told the engine (focus, moves, no external drops) and where the window went."""
 import json
-import os
 import re
-import shutil
 import sys
-import tempfile
 import unittest
 
+import stand_in_run
 import wine
 
-IDENTIFIER = "com.quillmere.app"
 DROPPED_PATH = "C:\\users\\Zo\u00eb\\Documents\\r\u00e9sum\u00e9 \u65e5\u672c.txt"
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 DELIVERY = re.compile(r"window\.__nibChannel\.deliver\((\d+),(.*)\);$")
-
-
-def windows_path(path):
-    """Wine maps the Linux root to drive Z:."""
-    return "Z:" + path.replace("/", "\\")
 
 
 def numbers(text):
@@ -31,24 +23,8 @@ def numbers(text):
 class WindowEventsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        wine.require_display()
-        cls.folder = tempfile.mkdtemp(prefix="qm-window-events-")
-        exe = os.path.join(cls.folder, "quillmere.exe")
-        shutil.copyfile(os.environ["QM_WINDOWS_EXE"], exe)
-        shutil.copyfile(os.environ["QM_STAND_IN_LOADER"],
-                        os.path.join(cls.folder, "WebView2Loader.dll"))
-        record_path = os.path.join(cls.folder, "engine-record.txt")
-        shutil.rmtree(os.path.join(wine.local_app_data(), IDENTIFIER), ignore_errors=True)
-        program = wine.Program(exe, {"QM_STAND_IN_RECORD": windows_path(record_path),
-                                     "QM_STAND_IN_SCENARIO": "window"})
-        try:
-            cls.status = program.wait(90)
-            cls.stderr = program.stderr()
-        finally:
-            program.stop()
-        with open(record_path, encoding="utf-8") as f:
-            cls.events = [(line.rstrip("\n").split("\t", 1) + [""])[:2] for line in f]
-        shutil.rmtree(cls.folder, ignore_errors=True)
+        run = stand_in_run.run(env={"QM_STAND_IN_SCENARIO": "window"})
+        cls.status, cls.stderr, cls.events = run.status, run.stderr, run.events
         steps = [name for name, _ in cls.events]
         if "theme-darkening" in steps and "theme-restored" not in steps:
             # The program ended with the prefix's apps set to dark: light again for other tests.
