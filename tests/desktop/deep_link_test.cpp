@@ -22,6 +22,9 @@ TEST(DeepLink, PathQueryAndFragmentMoveOntoTheHostedOrigin) {
       {"ledgerlark:///invoice/42", "/invoice/42"},
       {"ledgerlark:invoice/42", "/invoice/42"},
       {"ledgerlark:/invoice", "/invoice"},
+      // An empty path before a query or fragment (the address parser once aborted on these).
+      {"ledgerlark:?tab=notes", "/?tab=notes"},
+      {"ledgerlark:#top", "/#top"},
       {"ledgerlark://invoice/a%20b?q=x%26y", "/invoice/a%20b?q=x%26y"},
       {"ledgerlark://invoice?next=https://elsewhere.example/",
        "/invoice?next=https://elsewhere.example/"},
