@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "nib/win32/runtime/module_folder.h"
 #include "nib/win32/runtime/runtime_version.h"
+#include "nib/win32/system/module_folder.h"
 
 namespace nib::win32 {
 namespace {

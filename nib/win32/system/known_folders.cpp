@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "nib/shell/groups/path/base_directories.h"
+#include "nib/win32/system/module_folder.h"
 #include "nib/win32/system/utf16.h"
 
 namespace nib::path {
@@ -72,18 +73,7 @@ std::optional<std::string> windows_folder(WindowsFolder folder) {
 }
 
 std::string executable_path() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) {
-      return {};
-    }
-    if (length < path.size()) {
-      path.resize(length);
-      return win32::to_utf8(path);
-    }
-    path.resize(path.size() * 2);
-  }
+  return win32::to_utf8(win32::module_path().wstring());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "nib/win32/runtime/module_folder.h"
+#include "nib/win32/system/module_folder.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 
 namespace nib::win32 {
 
-std::filesystem::path module_folder() {
+std::filesystem::path module_path() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -15,10 +15,14 @@ std::filesystem::path module_folder() {
     }
     if (length < path.size()) {
       path.resize(length);
-      return std::filesystem::path(path).parent_path();
+      return path;
     }
     path.resize(path.size() * 2);
   }
+}
+
+std::filesystem::path module_folder() {
+  return module_path().parent_path();
 }
 
 }  // namespace nib::win32
