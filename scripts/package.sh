@@ -16,6 +16,7 @@
 #
 #   QM_DIST_DIR  where the two files go (default dist)
 #   QM_JOBS      build parallelism (default: number of cores)
+#   QM_HOST_TOOLS_DIR  the native generators to run in the Windows build (default: built here)
 set -euo pipefail
 brand_file=""
 if [ "$#" -gt 0 ]; then
@@ -40,12 +41,20 @@ QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package
 source "$linux_build/brand/brand.env"
 deb="build/package-deb/${QM_SLUG}_${QM_VERSION}_$(dpkg --print-architecture).deb"
 
-# The Windows build runs the generators built natively (preset host-tools) and decodes with
-# Brotli built from Debian's source package.
-cmake --preset host-tools >/dev/null
-cmake --build --preset host-tools -j "$jobs"
-./scripts/windows/debian-source.sh brotli build/debian-sources/brotli
-cmake --preset windows-release -B "$windows_build" -DQM_BRAND_FILE="$brand_file" >/dev/null
+# The Windows build runs the generators built natively (preset host-tools, or those of an
+# existing native build named by QM_HOST_TOOLS_DIR) and decodes with Brotli, libpng and zlib
+# built from Debian's source packages.
+host_tools="${QM_HOST_TOOLS_DIR:-}"
+if [ -z "$host_tools" ]; then
+  cmake --preset host-tools >/dev/null
+  cmake --build --preset host-tools -j "$jobs"
+  host_tools="$PWD/build/host-tools/host-tools"
+fi
+for package in brotli libpng1.6 zlib; do
+  ./scripts/windows/debian-source.sh "$package" "build/debian-sources/$package"
+done
+cmake --preset windows-release -B "$windows_build" -DQM_BRAND_FILE="$brand_file" \
+  -DQM_HOST_TOOLS_DIR="$host_tools" >/dev/null
 cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
 installer="$windows_build/packaging/windows/${QM_SLUG}-${QM_VERSION}-setup.exe"
 
