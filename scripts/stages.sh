@@ -6,6 +6,8 @@
 #   stage NAME COMMAND...          runs COMMAND; returns its status
 #   stage_start NAME COMMAND...    runs COMMAND in the background, its output kept in a log
 #   stage_wait NAME                waits for a background stage, shows its log; returns its status
+#   stage_pause NAME / stage_resume NAME   stops and continues a background stage's processes
+#   stage_stop_background          ends the background stages still running (a run that stops early)
 #   test_stage NAME CTEST-ARGS...  ctest with one rerun of a failing test; reruns and skips noted
 #   stage_report                   prints the table, the rerun and skip lists and the test totals
 #
@@ -44,20 +46,48 @@ stage_start() {
   shift
   log="$(stage_log_name "$name")"
   echo "=== stage (in the background, log $log.log): $name"
+  rm -f "$log.group" "$log.result"
   (
     start=$(date +%s)
     status=0
-    "$@" >"$log.log" 2>&1 || status=$?
+    # In a process group of its own, so that pausing or ending it reaches all its processes.
+    setsid -w "$@" >"$log.log" 2>&1 &
+    echo "$!" >"$log.group"
+    wait "$!" || status=$?
     echo "$(($(date +%s) - start)) $status" >"$log.result"
     exit "$status"
   ) &
   stage_background_pid[$name]=$!
+  while [ ! -s "$log.group" ]; do sleep 0.1; done
+}
+
+stage_signal() {  # stage_signal NAME SIGNAL: to every process of a background stage still running
+  local log
+  log="$(stage_log_name "$1")"
+  [ -f "$log.result" ] || kill "-$2" -- "-$(cat "$log.group")" 2>/dev/null || true
+}
+stage_pause() { stage_signal "$1" STOP; }
+# The shell that waits on a paused stage stops itself too (a shell without job control passes a
+# stopped child's state on), so it is continued with the stage's own processes.
+stage_resume() {
+  stage_signal "$1" CONT
+  kill -CONT "${stage_background_pid[$1]}" 2>/dev/null || true
+}
+
+stage_stop_background() {
+  local name
+  for name in "${!stage_background_pid[@]}"; do
+    stage_signal "$name" TERM
+    stage_resume "$name"
+  done
 }
 
 stage_wait() {
   local name="$1" log seconds status
   log="$(stage_log_name "$name")"
+  stage_resume "$name"
   wait "${stage_background_pid[$name]}" || true
+  unset "stage_background_pid[$name]"
   read -r seconds status <"$log.result"
   echo "=== stage (ran in the background): $name"
   cat "$log.log"

@@ -16,7 +16,10 @@ source scripts/stages.sh
 status=0
 xvfb_pid=""
 finish() {
+  # An unexpected exit (set -e) arrives here through the trap below with its status.
+  [ "$?" -eq 0 ] || status=1
   trap - EXIT
+  stage_stop_background
   [ -z "$xvfb_pid" ] || ./scripts/e2e-services.sh stop "$xvfb_pid"
   [ "$status" -eq 0 ] || echo "the run FAILED: see the stages marked FAILED below"
   stage_report
@@ -27,10 +30,12 @@ fail_now() {
   finish
 }
 check() { stage "$@" || status=1; }
-# The release builds go through a compiler cache kept in build/: the test brand's release build
-# differs from the Debian package's only in the few files that carry the brand, so it compiles
-# just those and takes the rest from the cache.
-with_release_cache() {
+trap finish EXIT
+# The Debian package's release build, the Windows build and the test brand's two release builds
+# go through a compiler cache kept in build/: the test brand's builds differ from the first two
+# only in the few files that carry the brand or the test seams, so they compile just those and
+# take the rest from the cache.
+with_shared_cache() {
   CCACHE_DIR="$PWD/build/ccache" CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 \
     CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
 }
@@ -42,9 +47,15 @@ stage "apt (install-deps)" ./scripts/install-deps.sh || fail_now
 stage "configure ci" cmake --preset ci || fail_now
 stage "build ci" cmake --build --preset ci || fail_now
 
+# clang-tidy reads the ci build's compile commands and works through the project's sources in
+# the background, at low priority, from here to the end of the run: it takes what the builds
+# leave of the two cores (links, packaging, waits) and is paused while the end-to-end tests run,
+# whose screenshots and engine waits are the most sensitive to a busy machine.
+stage_start "clang-tidy" nice -n 15 ./scripts/lint.sh tidy build/ci
+
 # The Debian package from the release build, checked with lintian and the metainfo and desktop
 # entry validators; the end-to-end test e2e.test_deb_package unpacks it.
-stage "debian package (release build)" with_release_cache ./packaging/build-deb.sh || fail_now
+stage "debian package (release build)" with_shared_cache ./packaging/build-deb.sh || fail_now
 
 # The Windows program and its installer, cross-built with mingw-w64. Its build-time generators
 # are the native ones the ci build just made.
@@ -54,7 +65,7 @@ for package in brotli libpng1.6 zlib; do
 done
 stage "configure windows" \
   cmake --preset windows -DQM_HOST_TOOLS_DIR="$PWD/build/ci/host-tools" || fail_now
-stage "build windows" cmake --build --preset windows || fail_now
+stage "build windows" with_shared_cache cmake --build --preset windows || fail_now
 
 # One clang build with AddressSanitizer + UndefinedBehaviorSanitizer: the unit tests and the
 # libFuzzer targets.
@@ -64,24 +75,23 @@ stage "build asan (unit tests, fuzzers)" cmake --build --preset asan || fail_now
 # Xvfb and anything else the display-bound tests talk to; stopped by PID when the run ends.
 eval "$(./scripts/e2e-services.sh start)"
 xvfb_pid="$QM_XVFB_PID"
-trap finish EXIT
 
 # A test that fails is run once more before it counts: a few end-to-end tests drive a real engine
 # and display, whose timing a loaded machine can stretch past their waits. A test that fails
 # twice fails the run; each one that passed on its second try is named at the end.
+stage_pause "clang-tidy"
 test_stage "tests e2e (ci build)" --preset ci --label-regex e2e || status=1
+stage_resume "clang-tidy"
 
-# clang-tidy works through the project's sources at low priority while the Wine tests wait on
-# Wine and the display and the fuzzers run (each on one core). It starts after the end-to-end
-# tests, whose screenshots and engine waits are the most sensitive to a busy machine.
-stage_start "clang-tidy" nice -n 15 ./scripts/lint.sh tidy build/ci
 test_stage "tests windows + wine" --preset windows || status=1
 stage_note_test "tests windows + wine" windows.wine_prefix_setup "  of which: wine prefix"
 test_stage "tests unit (asan build)" --preset asan --label-exclude e2e || status=1
 
-# The test brand shipped through scripts/package.sh (one extra release build per platform) and
-# both of its packages checked, on the same display; broken brand files refused.
-check "brand packages (test-brand)" with_release_cache ./scripts/test-brand.sh
+# The test brand shipped through scripts/package.sh (one extra release build per platform, with
+# the ci build's generators) and both of its packages checked, on the same display; broken brand
+# files refused.
+check "brand packages (test-brand)" \
+  with_shared_cache env QM_HOST_TOOLS_DIR="$PWD/build/ci/host-tools" ./scripts/test-brand.sh
 
 check "fuzzing" ./scripts/fuzz.sh
 stage_wait "clang-tidy" || status=1
