@@ -50,8 +50,11 @@ stage_start() {
   (
     start=$(date +%s)
     status=0
-    # In a process group of its own, so that pausing or ending it reaches all its processes.
-    setsid -w "$@" >"$log.log" 2>&1 &
+    # In a process group of its own, so that pausing or ending it reaches all its processes, but
+    # in the run's session: a session of its own would also be a scheduling group of its own
+    # (autogroup), where its nice value would no longer yield to the run's other stages.
+    perl -e 'setpgrp(0, 0); exec { $ARGV[0] } @ARGV or die "cannot run $ARGV[0]: $!\n"' -- \
+      "$@" >"$log.log" 2>&1 &
     echo "$!" >"$log.group"
     wait "$!" || status=$?
     echo "$(($(date +%s) - start)) $status" >"$log.result"
