@@ -34,7 +34,8 @@ trap finish EXIT
 # The Debian package's release build, the Windows build and the test brand's two release builds
 # go through a compiler cache kept in build/: the test brand's builds differ from the first two
 # only in the few files that carry the brand or the test seams, so they compile just those and
-# take the rest from the cache.
+# take the rest from the cache. cmake takes the launcher when it configures a build, so both its
+# configure and build steps go through this.
 with_shared_cache() {
   CCACHE_DIR="$PWD/build/ccache" CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 \
     CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
@@ -63,7 +64,7 @@ for package in brotli libpng1.6 zlib; do
   stage "windows $package source" \
     ./scripts/windows/debian-source.sh "$package" "build/debian-sources/$package" || fail_now
 done
-stage "configure windows" \
+stage "configure windows" with_shared_cache \
   cmake --preset windows -DQM_HOST_TOOLS_DIR="$PWD/build/ci/host-tools" || fail_now
 stage "build windows" with_shared_cache cmake --build --preset windows || fail_now
 
