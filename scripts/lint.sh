@@ -19,10 +19,13 @@ if [ "$what" != tidy ]; then
 fi
 [ "$what" != format ] || exit 0
 
-mapfile -t units < <(git ls-files '*.cpp' | grep -v -E '^(tests|bench)/.*fuzz')
+# The test programs first: they take the longest, and a long one left to the end would run alone
+# while the other cores wait. One file per clang-tidy process, for the same reason.
+mapfile -t units < <(git ls-files '*.cpp' | grep -v -E '^(tests|bench)/.*fuzz' |
+  awk '{ print (/^tests\//) ? 0 : 1, $0 }' | sort -s -k1,1n | cut -d' ' -f2-)
 # Only translation units the build knows (platform files of another target are skipped).
 known=()
 for unit in "${units[@]}"; do
   grep -q "\"file\": \"$PWD/$unit\"" "$build/compile_commands.json" && known+=("$unit")
 done
-printf '%s\n' "${known[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet
+printf '%s\n' "${known[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet
