@@ -13,19 +13,29 @@ esac
 build="${1:-build/ci}"
 jobs="${QM_LINT_JOBS:-$(nproc)}"
 
+# The sources are the checkout's own files; finding none is a failure, never a clean result.
+tracked() {
+  local files
+  files=$(git ls-files "$@") || { echo "lint.sh: git could not list the checkout's files" >&2; exit 1; }
+  [ -n "$files" ] || { echo "lint.sh: no $* files found in the checkout" >&2; exit 1; }
+  printf '%s\n' "$files"
+}
+
 if [ "$what" != tidy ]; then
-  mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+  mapfile -t sources < <(tracked '*.cpp' '*.h')
+  [ "${#sources[@]}" -gt 0 ] || exit 1
   clang-format --dry-run -Werror "${sources[@]}"
 fi
 [ "$what" != format ] || exit 0
 
 # The test programs first: they take the longest, and a long one left to the end would run alone
 # while the other cores wait. One file per clang-tidy process, for the same reason.
-mapfile -t units < <(git ls-files '*.cpp' | grep -v -E '^(tests|bench)/.*fuzz' |
+mapfile -t units < <(tracked '*.cpp' | grep -v -E '^(tests|bench)/.*fuzz' |
   awk '{ print (/^tests\//) ? 0 : 1, $0 }' | sort -s -k1,1n | cut -d' ' -f2-)
 # Only translation units the build knows (platform files of another target are skipped).
 known=()
 for unit in "${units[@]}"; do
   grep -q "\"file\": \"$PWD/$unit\"" "$build/compile_commands.json" && known+=("$unit")
 done
+[ "${#known[@]}" -gt 0 ] || { echo "lint.sh: no source of the checkout is in $build" >&2; exit 1; }
 printf '%s\n' "${known[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet
