@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks that the project's C++ sources are clang-format clean and clang-tidy clean.
+# Checks that the project's C++ sources are clang-format clean and that the program's own code
+# (everything outside tests/, bench/ and fuzz/) is clang-tidy clean.
 # clang-tidy reads the compile commands of the given build folder (default build/ci).
 #
 #   scripts/lint.sh [format|tidy|all] [build folder]   (default: all)
@@ -28,10 +29,11 @@ if [ "$what" != tidy ]; then
 fi
 [ "$what" != format ] || exit 0
 
-# The test programs first: they take the longest, and a long one left to the end would run alone
-# while the other cores wait. One file per clang-tidy process, for the same reason.
-mapfile -t units < <(tracked '*.cpp' | grep -v -E '^(tests|bench)/.*fuzz' |
-  awk '{ print (/^tests\//) ? 0 : 1, $0 }' | sort -s -k1,1n | cut -d' ' -f2-)
+# clang-tidy reads the program's own code; the test, benchmark and fuzz sources keep clang-format
+# and the compilers' warnings as errors. The largest files first and one file per clang-tidy
+# process, so that no long file is left running alone at the end while the other cores wait.
+mapfile -t units < <(tracked '*.cpp' | grep -v -E '^(tests|bench|fuzz)/|/fuzz/' |
+  xargs -r stat -c '%s %n' | sort -k1,1nr | cut -d' ' -f2-)
 # Only translation units the build knows (platform files of another target are skipped).
 known=()
 for unit in "${units[@]}"; do

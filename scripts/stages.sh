@@ -183,7 +183,15 @@ stage_report() {
   echo "passed on rerun: ${passed_on_rerun[*]:-none}"
   echo "skipped: ${skipped_tests[*]:-none}"
   echo "not run: ${not_run_tests[*]:-none}"
+  # The run has to fit a fresh 2-core machine in 30 minutes; past that it says so (and still
+  # passes or fails on its checks alone).
+  if [ "$total" -gt "$QM_RUN_BUDGET_SECONDS" ]; then
+    printf 'time: over 30 minutes (%d:%02d, the budget is 30:00)\n' $((total / 60)) $((total % 60))
+  else
+    printf 'time: within the 30-minute budget (%d:%02d)\n' $((total / 60)) $((total % 60))
+  fi
   test_totals
 }
 
 QM_RUN_START=$(date +%s)
+QM_RUN_BUDGET_SECONDS=1800
