@@ -2,7 +2,7 @@
 # Ships the program: the Linux program in its Debian package and the Windows program in its
 # installer, both carrying the brand of BRAND_FILE (without one, quillmere's own).
 #
-#   ./scripts/package.sh [BRAND_FILE]
+#   ./scripts/package.sh [SIGNING OPTIONS] [BRAND_FILE]
 #
 # Installs the Debian packages it needs, builds the shipped Linux program (preset "release")
 # and its package (packaging/build-deb.sh), then the shipped Windows program (preset
@@ -14,15 +14,48 @@
 # reused by the next run (beside build/release and build/windows-release, so the compiler cache
 # serves both).
 #
+# Signing the Windows program, its uninstaller and its installer (Authenticode; each file is
+# verified against the certificate's chain and its signer printed), with one of:
+#   --sign-pkcs11-module SO --sign-key PKCS11_URI --sign-cert CERT_FILE [--sign-pin-file FILE]
+#                       a key on a token or HSM; without a PIN file the PIN is QM_SIGN_PIN
+#   --sign-pkcs12 FILE [--sign-password-file FILE]
+#                       a key file; without a password file the password is QM_SIGN_PASSWORD
+#   --sign-command CMD [--sign-cert CERT_FILE]
+#                       the company's own tool, run with the path of the file to sign in place;
+#                       the certificate file, when given, is the chain to verify against
+# and optionally --timestamp-url URL (an RFC 3161 time-stamping service). Without them the
+# files are unsigned, as the build makes them. Options are checked before anything is built;
+# a wrong one stops the script with one line naming it, and dist/ stays empty. Nothing of them
+# is written to build/ or dist/ (scripts/windows/sign-file.sh gets them in its environment).
+#
 #   QM_DIST_DIR  where the two files go (default dist)
 #   QM_JOBS      build parallelism (default: number of cores)
 #   QM_HOST_TOOLS_DIR  the native generators to run in the Windows build (default: built here)
 set -euo pipefail
 brand_file=""
-if [ "$#" -gt 0 ]; then
-  [ -f "$1" ] || { echo "package.sh: no brand file $1" >&2; exit 1; }
-  brand_file="$(realpath "$1")"
-fi
+declare -A option=()
+while [ "$#" -gt 0 ]; do
+  case "$1" in
+    --sign-pkcs11-module | --sign-key | --sign-cert | --sign-pin-file | --sign-pkcs12 | \
+      --sign-password-file | --sign-command | --timestamp-url)
+      [ "$#" -ge 2 ] || { echo "package.sh: $1 needs a value" >&2; exit 1; }
+      option["$1"]="$2"
+      shift 2
+      ;;
+    -*) echo "package.sh: unknown option $1" >&2; exit 1 ;;
+    *)
+      [ -z "$brand_file" ] || { echo "package.sh: more than one brand file" >&2; exit 1; }
+      [ -f "$1" ] || { echo "package.sh: no brand file $1" >&2; exit 1; }
+      brand_file="$(realpath "$1")"
+      shift
+      ;;
+  esac
+done
+# Paths given are relative to where the script was called from.
+for name in --sign-pkcs11-module --sign-cert --sign-pin-file --sign-pkcs12 \
+  --sign-password-file; do
+  [ -z "${option[$name]:-}" ] || option[$name]="$(realpath -m -- "${option[$name]}")"
+done
 cd "$(dirname "$0")/.."
 dist="${QM_DIST_DIR:-dist}"
 jobs="${QM_JOBS:-$(nproc)}"
@@ -33,7 +66,11 @@ windows_build=build/package-windows
 mkdir -p "$dist"
 find "$dist" -mindepth 1 -delete
 
-./scripts/install-deps.sh build deb-package icons windows
+# shellcheck source=scripts/windows/signing-options.sh
+source scripts/windows/signing-options.sh
+check_signing_options
+
+./scripts/install-deps.sh build deb-package icons windows signing
 
 QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package-deb \
   ./packaging/build-deb.sh ${brand_file:+"$brand_file"}
@@ -53,10 +90,16 @@ fi
 for package in brotli libpng1.6 zlib; do
   ./scripts/windows/debian-source.sh "$package" "build/debian-sources/$package"
 done
+signer=""
+[ -z "${QM_SIGNING_METHOD:-}" ] || signer="$PWD/scripts/windows/sign-file.sh"
 cmake --preset windows-release -B "$windows_build" -DQM_BRAND_FILE="$brand_file" \
-  -DQM_HOST_TOOLS_DIR="$host_tools" >/dev/null
-cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
+  -DQM_HOST_TOOLS_DIR="$host_tools" -DQM_WINDOWS_SIGNER="$signer" >/dev/null
 installer="$windows_build/packaging/windows/${QM_SLUG}-${QM_VERSION}-setup.exe"
+# A signed installer is always packed anew: the key may differ from the last run's.
+[ -z "$signer" ] || rm -f "$installer"
+cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
+[ -n "$signer" ] ||
+  echo "package.sh: the Windows program, uninstaller and installer are unsigned (no signing options)"
 
 cp "$deb" "$installer" "$dist/"
 for file in "$dist/$(basename "$deb")" "$dist/$(basename "$installer")"; do

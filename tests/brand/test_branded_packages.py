@@ -2,8 +2,9 @@
 picture, the deep-link scheme "ledgerlark") as scripts/package.sh ships it: the Debian package's
 fields, desktop entry, metainfo, manual page and icons; its program on the X display with the
 brand's title, window icon and data folder; the Windows program's version record and icon, and
-its title and data folder under Wine; the installer installing and uninstalling silently. No
-user-visible text says quillmere.
+its title and data folder under Wine; the installer installing and uninstalling silently, and,
+when scripts/test-brand.sh signed them, the installer, program and uninstaller verifying against
+the test authority (QM_SIGNING_AUTHORITY). No user-visible text says quillmere.
 
 Environment (set by scripts/test-brand.sh): QM_BRAND_DIST (the folder package.sh filled),
 QM_BRAND_WINDOWS_EXE (the Windows program as built), QM_STAND_IN_LOADER (the Windows tests'
@@ -305,6 +306,18 @@ class BrandedInstaller(unittest.TestCase):
                     unquote(value) if value.startswith('"') else value)
         return values
 
+    def assert_signed(self, paths):
+        """With QM_SIGNING_AUTHORITY (scripts/test-brand.sh signs with a test key), each file's
+        signature verifies against that authority."""
+        authority = os.environ.get("QM_SIGNING_AUTHORITY")
+        if not authority:
+            return
+        for path in paths:
+            run = subprocess.run(["osslsigncode", "verify", "-CAfile", authority, "-in", path],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, "%s: %s" % (path, run.stdout + run.stderr))
+            print("%s: %s" % (os.path.basename(path), run.stdout.strip().splitlines()[-2]))
+
     def test_installs_and_uninstalls_silently_under_the_brands_names(self):
         installer = dist_file("*-setup.exe")
         self.assertEqual(os.path.basename(installer), "%s-%s-setup.exe" % (SLUG, VERSION))
@@ -319,6 +332,8 @@ class BrandedInstaller(unittest.TestCase):
         status, _, err = wine.run(installer, ["/S"], timeout=120)
         self.assertEqual(status, 0, err)
         self.assertEqual(sorted(os.listdir(install_dir)), [SLUG + ".exe", "uninstall.exe"])
+        self.assert_signed([installer] + [os.path.join(install_dir, name)
+                                          for name in (SLUG + ".exe", "uninstall.exe")])
         self.assertTrue(os.path.isfile(shortcut), shortcut)
         program = "C:\\users\\%s\\AppData\\Local\\Programs\\%s\\%s.exe" % (
             os.path.basename(os.path.dirname(os.path.dirname(local))), NAME, SLUG)
