@@ -28,6 +28,13 @@
 # a wrong one stops the script with one line naming it, and dist/ stays empty. Nothing of them
 # is written to build/ or dist/ (scripts/windows/sign-file.sh gets them in its environment).
 #
+# A brand with an "aptRepository" is also published as a signed apt repository, dist/apt/, to
+# copy to that address (tools/apt/publish_apt_repository.py), and its package registers it:
+#   --apt-gpg-home DIR   the gpg folder holding the repository's signing key (needed then)
+#   --apt-key ID         which of its keys signs (needed when it holds more than one)
+#   --apt-repo DIR       the repository published before (outside dist/): its packages stay
+#   --apt-valid-days N   days until apt refuses the repository unless published again (28)
+#
 #   QM_DIST_DIR  where the two files go (default dist)
 #   QM_JOBS      build parallelism (default: number of cores)
 #   QM_HOST_TOOLS_DIR  the native generators to run in the Windows build (default: built here)
@@ -37,7 +44,8 @@ declare -A option=()
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --sign-pkcs11-module | --sign-key | --sign-cert | --sign-pin-file | --sign-pkcs12 | \
-      --sign-password-file | --sign-command | --timestamp-url)
+      --sign-password-file | --sign-command | --timestamp-url | --apt-gpg-home | --apt-key | \
+      --apt-repo | --apt-valid-days)
       [ "$#" -ge 2 ] || { echo "package.sh: $1 needs a value" >&2; exit 1; }
       option["$1"]="$2"
       shift 2
@@ -53,7 +61,7 @@ while [ "$#" -gt 0 ]; do
 done
 # Paths given are relative to where the script was called from.
 for name in --sign-pkcs11-module --sign-cert --sign-pin-file --sign-pkcs12 \
-  --sign-password-file; do
+  --sign-password-file --apt-gpg-home --apt-repo; do
   [ -z "${option[$name]:-}" ] || option[$name]="$(realpath -m -- "${option[$name]}")"
 done
 cd "$(dirname "$0")/.."
@@ -64,13 +72,39 @@ windows_build=build/package-windows
 
 # Only this run's two files are left in dist/, and only once both are made.
 mkdir -p "$dist"
+# An earlier repository to publish beside must survive the emptying of dist/.
+if [ -n "${option[--apt-repo]:-}" ] &&
+  [[ "${option[--apt-repo]}/" == "$(realpath "$dist")/"* ]]; then
+  echo "package.sh: --apt-repo: ${option[--apt-repo]} is inside $dist, which is emptied first;" \
+    "give a copy kept elsewhere" >&2
+  exit 1
+fi
 find "$dist" -mindepth 1 -delete
 
 # shellcheck source=scripts/windows/signing-options.sh
 source scripts/windows/signing-options.sh
 check_signing_options
+# shellcheck source=scripts/apt-options.sh
+source scripts/apt-options.sh
+check_apt_options
 
 ./scripts/install-deps.sh build deb-package icons windows signing
+
+# Configuring checks the brand file and writes its values, before anything is built.
+cmake --preset release -B "$linux_build" -DQM_BRAND_FILE="$brand_file" >/dev/null
+# shellcheck source=/dev/null
+source "$linux_build/brand/brand.env"
+check_apt_brand
+apt_build=build/package-apt
+publish=(/usr/bin/python3 tools/apt/publish_apt_repository.py
+  --gpg-home "${option[--apt-gpg-home]:-}" ${option[--apt-key]:+--key "${option[--apt-key]}"})
+# The package carries the repository's public key.
+if [ -n "${option[--apt-gpg-home]:-}" ]; then
+  rm -rf "$apt_build"
+  mkdir -p "$apt_build"
+  "${publish[@]}" --export-key "$apt_build/keyring.pgp"
+  export QM_DEB_APT_KEYRING="$PWD/$apt_build/keyring.pgp"
+fi
 
 QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package-deb \
   ./packaging/build-deb.sh ${brand_file:+"$brand_file"}
@@ -99,9 +133,18 @@ installer="$windows_build/packaging/windows/${QM_SLUG}-${QM_VERSION}-setup.exe"
 [ -z "$signer" ] || rm -f "$installer"
 cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
 [ -n "$signer" ] ||
-  echo "package.sh: the Windows program, uninstaller and installer are unsigned (no signing options)"
+  echo "package.sh: the Windows program, uninstaller and installer are unsigned" \
+    "(no signing options)"
+
+# The brand's apt repository: this package beside those of --apt-repo, signed.
+if [ -n "${option[--apt-gpg-home]:-}" ]; then
+  "${publish[@]}" --out "$apt_build/apt" --deb "$deb" --slug "$QM_SLUG" --origin "$QM_PUBLISHER" \
+    ${option[--apt-repo]:+--from "${option[--apt-repo]}"} \
+    ${option[--apt-valid-days]:+--valid-days "${option[--apt-valid-days]}"}
+fi
 
 cp "$deb" "$installer" "$dist/"
+[ -z "${option[--apt-gpg-home]:-}" ] || cp -r "$apt_build/apt" "$dist/"
 for file in "$dist/$(basename "$deb")" "$dist/$(basename "$installer")"; do
   echo "$file $(stat -c %s "$file") bytes"
 done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The signing options of scripts/package.sh (sourced by it): check_signing_options checks the
 # options in its array `option` and exports what scripts/windows/sign-file.sh reads
 # (QM_SIGNING_*). A wrong option stops the script with one line naming it.
@@ -8,8 +9,9 @@ refuse_option() {  # refuse_option OPTION MESSAGE
 }
 
 readable_file() {  # readable_file OPTION: the option's value must be a file that can be read
-  [ -f "${option[$1]}" ] && [ -r "${option[$1]}" ] ||
+  if [ ! -f "${option[$1]}" ] || [ ! -r "${option[$1]}" ]; then
     refuse_option "$1" "no readable file ${option[$1]}"
+  fi
 }
 
 only_with() {  # only_with OPTION NEEDED: OPTION is given only together with NEEDED
@@ -18,12 +20,14 @@ only_with() {  # only_with OPTION NEEDED: OPTION is given only together with NEE
 }
 
 check_signing_options() {
-  local methods=0 name
+  local methods=0 name first=""
   for name in --sign-pkcs11-module --sign-pkcs12 --sign-command; do
-    [ -z "${option[$name]:-}" ] || methods=$((methods + 1))
+    [ -n "${option[$name]:-}" ] || continue
+    [ -z "$first" ] ||
+      refuse_option "$first" "is given together with $name: give one way of signing"
+    first="$name"
+    methods=1
   done
-  [ "$methods" -le 1 ] || refuse_option --sign-pkcs11-module \
-    "give only one of --sign-pkcs11-module, --sign-pkcs12 and --sign-command"
   only_with --sign-key --sign-pkcs11-module
   only_with --sign-pin-file --sign-pkcs11-module
   only_with --sign-password-file --sign-pkcs12
@@ -38,7 +42,8 @@ check_signing_options() {
   fi
   if [ -n "${option[--timestamp-url]:-}" ]; then
     [[ "${option[--timestamp-url]}" =~ ^https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[^[:space:]]*)?$ ]] ||
-      refuse_option --timestamp-url "${option[--timestamp-url]} is not an http:// or https:// address"
+      refuse_option --timestamp-url \
+        "${option[--timestamp-url]} is not an http:// or https:// address"
     export QM_SIGNING_TIMESTAMP_URL="${option[--timestamp-url]}"
   fi
   if [ -n "${option[--sign-cert]:-}" ]; then

@@ -10,6 +10,8 @@
 
   publish_apt_repository.py --out REPO --deb FILE --gpg-home DIR --slug SLUG --origin TEXT
                             [--key ID] [--from OLD_REPO] [--valid-days DAYS]
+  publish_apt_repository.py --export-key FILE --gpg-home DIR [--key ID]
+                            writes the signing key's public key (for the package's keyring)
 
 A source names it as "URIs: <address>", "Suites: stable", "Components: main". --from is
 an earlier REPO whose packages stay published beside the new one. Without --key the gpg folder
@@ -122,16 +124,23 @@ def publish(out, deb, home, slug, origin, key=None, previous=None, valid_days=28
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--out", required=True)
-    parser.add_argument("--deb", required=True)
+    parser.add_argument("--out")
+    parser.add_argument("--deb")
     parser.add_argument("--gpg-home", required=True)
-    parser.add_argument("--slug", required=True)
-    parser.add_argument("--origin", required=True)
+    parser.add_argument("--slug")
+    parser.add_argument("--origin")
+    parser.add_argument("--export-key")
     parser.add_argument("--key")
     parser.add_argument("--from", dest="previous")
     parser.add_argument("--valid-days", type=int, default=28)
     args = parser.parse_args()
     try:
+        if args.export_key:
+            with open(args.export_key, "wb") as f:
+                f.write(gpg(args.gpg_home, "--export", signing_key(args.gpg_home, args.key)))
+            return 0
+        if not (args.out and args.deb and args.slug and args.origin):
+            parser.error("--out, --deb, --slug and --origin are needed to publish")
         fingerprint = publish(args.out, args.deb, args.gpg_home, args.slug, args.origin,
                               args.key, args.previous, args.valid_days)
     except PublishError as error:
