@@ -390,7 +390,8 @@ class BrandedInstaller(unittest.TestCase):
             run = subprocess.run(["osslsigncode", "verify", "-CAfile", authority, "-in", path],
                                  capture_output=True, text=True)
             self.assertEqual(run.returncode, 0, "%s: %s" % (path, run.stdout + run.stderr))
-            print("%s: %s" % (os.path.basename(path), run.stdout.strip().splitlines()[-2]))
+            signer = [line.strip() for line in run.stdout.splitlines() if "Subject:" in line]
+            print("%s: signature verified, signer %s" % (os.path.basename(path), signer[0]))
 
     def test_installs_and_uninstalls_silently_under_the_brands_names(self):
         installer = dist_file("*-setup.exe")
