@@ -2,13 +2,13 @@
 # Ships the program: the Linux program in its Debian package and the Windows program in its
 # installer, both carrying the brand of BRAND_FILE (without one, quillmere's own).
 #
-#   ./scripts/package.sh [SIGNING OPTIONS] [BRAND_FILE]
+#   ./scripts/package.sh [SIGNING OPTIONS] [APT OPTIONS] [BRAND_FILE]
 #
 # Installs the Debian packages it needs, builds the shipped Linux program (preset "release")
 # and its package (packaging/build-deb.sh), then the shipped Windows program (preset
 # "windows-release", cross-built with mingw-w64) and its NSIS installer, and leaves exactly
 #   dist/<slug>_<version>_amd64.deb  and  dist/<slug>-<version>-setup.exe
-# printing their paths and sizes. The brand file is checked when the Linux build is configured,
+# (and dist/apt/ for a brand with an apt repository), printing their paths and sizes. The brand file is checked when the Linux build is configured,
 # before anything is built; a broken rule stops the script with a message naming the field and
 # the rule, and dist/ stays empty. Builds go to build/package-linux and build/package-windows,
 # reused by the next run (beside build/release and build/windows-release, so the compiler cache
@@ -35,7 +35,7 @@
 #   --apt-repo DIR       the repository published before (outside dist/): its packages stay
 #   --apt-valid-days N   days until apt refuses the repository unless published again (28)
 #
-#   QM_DIST_DIR  where the two files go (default dist)
+#   QM_DIST_DIR  where the files go (default dist)
 #   QM_JOBS      build parallelism (default: number of cores)
 #   QM_HOST_TOOLS_DIR  the native generators to run in the Windows build (default: built here)
 set -euo pipefail
@@ -70,7 +70,7 @@ jobs="${QM_JOBS:-$(nproc)}"
 linux_build=build/package-linux
 windows_build=build/package-windows
 
-# Only this run's two files are left in dist/, and only once both are made.
+# Only this run's files are left in dist/, and only once all are made.
 mkdir -p "$dist"
 # An earlier repository to publish beside must survive the emptying of dist/.
 if [ -n "${option[--apt-repo]:-}" ] &&
