@@ -8,11 +8,16 @@
 # pixels, AppStream metainfo, a manual page, the copyright file and a changelog; its
 # dependencies come from dpkg-shlibdeps; the brand's texts come from the files that configuring
 # the build wrote (tools/brand/make_brand_files.py). Fails when lintian reports an error or
-# warning, or when the metainfo or the desktop entry do not validate.
+# warning, or when the metainfo or the desktop entry do not validate. A brand with an
+# aptRepository also registers that repository: its key in
+# /usr/share/keyrings/<slug>-archive-keyring.pgp and the source (a conffile) in
+# /etc/apt/sources.list.d/<slug>.sources, whose Signed-By names that keyring.
 #
 #   QM_DEB_JOBS       build parallelism (default: number of cores)
 #   QM_DEB_BUILD_DIR  the build folder (default build/release)
 #   QM_DEB_OUT_DIR    where the package goes (default build/deb)
+#   QM_DEB_APT_KEYRING  the apt repository's public key (OpenPGP, binary), for a brand with an
+#                     aptRepository (scripts/package.sh exports it from --apt-gpg-home)
 # Needs the packages of scripts/deps/deb-package.list (scripts/install-deps.sh deb-package).
 set -euo pipefail
 brand_file=""
@@ -74,6 +79,26 @@ chmod 0644 "$root/usr/share/doc/$slug/copyright"
 fill "$brand/changelog.in" "$root/usr/share/doc/$slug/changelog.gz.in"
 gzip -9n <"$root/usr/share/doc/$slug/changelog.gz.in" >"$root/usr/share/doc/$slug/changelog.gz"
 rm "$root/usr/share/doc/$slug/changelog.gz.in"
+
+# The brand's own apt repository, checked with its own key only (never apt's global keys).
+if [ -n "${QM_APT_REPOSITORY:-}" ]; then
+  keyring="${QM_DEB_APT_KEYRING:-}"
+  [ -f "$keyring" ] || { echo "build-deb.sh: the brand's aptRepository needs the repository's" \
+    "public key in QM_DEB_APT_KEYRING (package.sh --apt-gpg-home)" >&2; exit 1; }
+  keyring_path="/usr/share/keyrings/$slug-archive-keyring.pgp"
+  install -D -m 0644 "$keyring" "$root$keyring_path"
+  mkdir -p "$root/etc/apt/sources.list.d"
+  cat >"$root/etc/apt/sources.list.d/$slug.sources" <<SOURCE
+Types: deb
+URIs: $QM_APT_REPOSITORY
+Suites: stable
+Components: main
+Architectures: amd64
+Signed-By: $keyring_path
+SOURCE
+  chmod 0644 "$root/etc/apt/sources.list.d/$slug.sources"
+  echo "/etc/apt/sources.list.d/$slug.sources" >"$root/DEBIAN/conffiles"
+fi
 
 # dpkg-shlibdeps reads a source package's control file; give it a minimal one of its own.
 shlibs_dir="$out/shlibs"

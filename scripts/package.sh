@@ -2,38 +2,109 @@
 # Ships the program: the Linux program in its Debian package and the Windows program in its
 # installer, both carrying the brand of BRAND_FILE (without one, quillmere's own).
 #
-#   ./scripts/package.sh [BRAND_FILE]
+#   ./scripts/package.sh [SIGNING OPTIONS] [APT OPTIONS] [BRAND_FILE]
 #
 # Installs the Debian packages it needs, builds the shipped Linux program (preset "release")
 # and its package (packaging/build-deb.sh), then the shipped Windows program (preset
 # "windows-release", cross-built with mingw-w64) and its NSIS installer, and leaves exactly
 #   dist/<slug>_<version>_amd64.deb  and  dist/<slug>-<version>-setup.exe
-# printing their paths and sizes. The brand file is checked when the Linux build is configured,
+# (and dist/apt/ for a brand with an apt repository), printing their paths and sizes. The brand file is checked when the Linux build is configured,
 # before anything is built; a broken rule stops the script with a message naming the field and
 # the rule, and dist/ stays empty. Builds go to build/package-linux and build/package-windows,
 # reused by the next run (beside build/release and build/windows-release, so the compiler cache
 # serves both).
 #
-#   QM_DIST_DIR  where the two files go (default dist)
+# Signing the Windows program, its uninstaller and its installer (Authenticode; each file is
+# verified against the certificate's chain and its signer printed), with one of:
+#   --sign-pkcs11-module SO --sign-key PKCS11_URI --sign-cert CERT_FILE [--sign-pin-file FILE]
+#                       a key on a token or HSM; without a PIN file the PIN is QM_SIGN_PIN
+#   --sign-pkcs12 FILE [--sign-password-file FILE]
+#                       a key file; without a password file the password is QM_SIGN_PASSWORD
+#   --sign-command CMD [--sign-cert CERT_FILE]
+#                       the company's own tool, run with the path of the file to sign in place;
+#                       the certificate file, when given, is the chain to verify against
+# and optionally --timestamp-url URL (an RFC 3161 time-stamping service). Without them the
+# files are unsigned, as the build makes them. Options are checked before anything is built;
+# a wrong one stops the script with one line naming it, and dist/ stays empty. Nothing of them
+# is written to build/ or dist/ (scripts/windows/sign-file.sh gets them in its environment).
+#
+# A brand with an "aptRepository" is also published as a signed apt repository, dist/apt/, to
+# copy to that address (tools/apt/publish_apt_repository.py), and its package registers it:
+#   --apt-gpg-home DIR   the gpg folder holding the repository's signing key (needed then)
+#   --apt-key ID         which of its keys signs (needed when it holds more than one)
+#   --apt-repo DIR       the repository published before (outside dist/): its packages stay
+#   --apt-valid-days N   days until apt refuses the repository unless published again (28)
+#
+#   QM_DIST_DIR  where the files go (default dist)
 #   QM_JOBS      build parallelism (default: number of cores)
 #   QM_HOST_TOOLS_DIR  the native generators to run in the Windows build (default: built here)
 set -euo pipefail
 brand_file=""
-if [ "$#" -gt 0 ]; then
-  [ -f "$1" ] || { echo "package.sh: no brand file $1" >&2; exit 1; }
-  brand_file="$(realpath "$1")"
-fi
+declare -A option=()
+while [ "$#" -gt 0 ]; do
+  case "$1" in
+    --sign-pkcs11-module | --sign-key | --sign-cert | --sign-pin-file | --sign-pkcs12 | \
+      --sign-password-file | --sign-command | --timestamp-url | --apt-gpg-home | --apt-key | \
+      --apt-repo | --apt-valid-days)
+      [ "$#" -ge 2 ] || { echo "package.sh: $1 needs a value" >&2; exit 1; }
+      option["$1"]="$2"
+      shift 2
+      ;;
+    -*) echo "package.sh: unknown option $1" >&2; exit 1 ;;
+    *)
+      [ -z "$brand_file" ] || { echo "package.sh: more than one brand file" >&2; exit 1; }
+      [ -f "$1" ] || { echo "package.sh: no brand file $1" >&2; exit 1; }
+      brand_file="$(realpath "$1")"
+      shift
+      ;;
+  esac
+done
+# Paths given are relative to where the script was called from.
+for name in --sign-pkcs11-module --sign-cert --sign-pin-file --sign-pkcs12 \
+  --sign-password-file --apt-gpg-home --apt-repo; do
+  [ -z "${option[$name]:-}" ] || option[$name]="$(realpath -m -- "${option[$name]}")"
+done
 cd "$(dirname "$0")/.."
 dist="${QM_DIST_DIR:-dist}"
 jobs="${QM_JOBS:-$(nproc)}"
 linux_build=build/package-linux
 windows_build=build/package-windows
 
-# Only this run's two files are left in dist/, and only once both are made.
+# Only this run's files are left in dist/, and only once all are made.
 mkdir -p "$dist"
+# An earlier repository to publish beside must survive the emptying of dist/.
+if [ -n "${option[--apt-repo]:-}" ] &&
+  [[ "${option[--apt-repo]}/" == "$(realpath "$dist")/"* ]]; then
+  echo "package.sh: --apt-repo: ${option[--apt-repo]} is inside $dist, which is emptied first;" \
+    "give a copy kept elsewhere" >&2
+  exit 1
+fi
 find "$dist" -mindepth 1 -delete
 
-./scripts/install-deps.sh build deb-package icons windows
+# shellcheck source=scripts/windows/signing-options.sh
+source scripts/windows/signing-options.sh
+check_signing_options
+# shellcheck source=scripts/apt-options.sh
+source scripts/apt-options.sh
+check_apt_options
+
+./scripts/install-deps.sh build deb-package icons windows signing
+
+# Configuring checks the brand file and writes its values, before anything is built.
+cmake --preset release -B "$linux_build" -DQM_BRAND_FILE="$brand_file" >/dev/null
+# shellcheck source=/dev/null
+source "$linux_build/brand/brand.env"
+check_apt_brand
+apt_build=build/package-apt
+publish=(/usr/bin/python3 tools/apt/publish_apt_repository.py
+  --gpg-home "${option[--apt-gpg-home]:-}" ${option[--apt-key]:+--key "${option[--apt-key]}"})
+# The package carries the repository's public key.
+if [ -n "${option[--apt-gpg-home]:-}" ]; then
+  rm -rf "$apt_build"
+  mkdir -p "$apt_build"
+  "${publish[@]}" --export-key "$apt_build/keyring.pgp"
+  export QM_DEB_APT_KEYRING="$PWD/$apt_build/keyring.pgp"
+fi
 
 QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package-deb \
   ./packaging/build-deb.sh ${brand_file:+"$brand_file"}
@@ -53,12 +124,27 @@ fi
 for package in brotli libpng1.6 zlib; do
   ./scripts/windows/debian-source.sh "$package" "build/debian-sources/$package"
 done
+signer=""
+[ -z "${QM_SIGNING_METHOD:-}" ] || signer="$PWD/scripts/windows/sign-file.sh"
 cmake --preset windows-release -B "$windows_build" -DQM_BRAND_FILE="$brand_file" \
-  -DQM_HOST_TOOLS_DIR="$host_tools" >/dev/null
-cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
+  -DQM_HOST_TOOLS_DIR="$host_tools" -DQM_WINDOWS_SIGNER="$signer" >/dev/null
 installer="$windows_build/packaging/windows/${QM_SLUG}-${QM_VERSION}-setup.exe"
+# A signed installer is always packed anew: the key may differ from the last run's.
+[ -z "$signer" ] || rm -f "$installer"
+cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
+[ -n "$signer" ] ||
+  echo "package.sh: the Windows program, uninstaller and installer are unsigned" \
+    "(no signing options)"
+
+# The brand's apt repository: this package beside those of --apt-repo, signed.
+if [ -n "${option[--apt-gpg-home]:-}" ]; then
+  "${publish[@]}" --out "$apt_build/apt" --deb "$deb" --slug "$QM_SLUG" --origin "$QM_PUBLISHER" \
+    ${option[--apt-repo]:+--from "${option[--apt-repo]}"} \
+    ${option[--apt-valid-days]:+--valid-days "${option[--apt-valid-days]}"}
+fi
 
 cp "$deb" "$installer" "$dist/"
+[ -z "${option[--apt-gpg-home]:-}" ] || cp -r "$apt_build/apt" "$dist/"
 for file in "$dist/$(basename "$deb")" "$dist/$(basename "$installer")"; do
   echo "$file $(stat -c %s "$file") bytes"
 done

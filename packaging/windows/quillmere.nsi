@@ -8,11 +8,17 @@
 ;   OUTFILE          the installer to write
 ;   ICON             the installer's icon file
 ;   WEBVIEW2_LOADER  optional: Microsoft's WebView2Loader.dll, installed beside the program
+;   SIGNER           optional: program that signs a file in place (scripts/windows/sign-file.sh);
+;                    it signs the uninstaller before it is packed and then the installer
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include /CHARSET=UTF8 "${BRAND}"
+!ifdef SIGNER
+!uninstfinalize '"${SIGNER}" "%1" uninstaller' = 0
+!finalize '"${SIGNER}" "%1" installer' = 0
+!endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${SLUG}"
 !ifdef DEEP_LINK_SCHEME
 !define SCHEME_KEY "Software\Classes\${DEEP_LINK_SCHEME}"

@@ -75,6 +75,10 @@ BAD_BRANDS = [
     ("scheme the system owns", {"deepLinkScheme": "https"}, "deepLinkScheme", "already handles"),
     ("scheme with an upper-case letter", {"deepLinkScheme": "Lark"}, "deepLinkScheme",
      "lower-case letter"),
+    ("apt repository on plain http", {"aptRepository": "http://apt.ledgerlark.example"},
+     "aptRepository", "https://"),
+    ("apt repository with a query", {"aptRepository": "https://apt.ledgerlark.example/?x=1"},
+     "aptRepository", "no space, quote, query"),
 ]
 
 

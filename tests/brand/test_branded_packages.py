@@ -2,8 +2,9 @@
 picture, the deep-link scheme "ledgerlark") as scripts/package.sh ships it: the Debian package's
 fields, desktop entry, metainfo, manual page and icons; its program on the X display with the
 brand's title, window icon and data folder; the Windows program's version record and icon, and
-its title and data folder under Wine; the installer installing and uninstalling silently. No
-user-visible text says quillmere.
+its title and data folder under Wine; the installer installing and uninstalling silently, and,
+when scripts/test-brand.sh signed them, the installer, program and uninstaller verifying against
+the test authority (QM_SIGNING_AUTHORITY). No user-visible text says quillmere.
 
 Environment (set by scripts/test-brand.sh): QM_BRAND_DIST (the folder package.sh filled),
 QM_BRAND_WINDOWS_EXE (the Windows program as built), QM_STAND_IN_LOADER (the Windows tests'
@@ -39,6 +40,9 @@ IDENTIFIER = "org.ledgerlark.desk"
 VERSION = "2.3.1"
 PUBLISHER = "Ledger Lark Ltd"
 SCHEME = "ledgerlark"
+APT_REPOSITORY = "https://apt.ledgerlark.example/desk"  # what scripts/test-brand.sh gives
+APT_SOURCE = "/etc/apt/sources.list.d/%s.sources" % SLUG
+APT_KEYRING = "/usr/share/keyrings/%s-archive-keyring.pgp" % SLUG
 RED, BLUE, CLEAR = (255, 0, 0, 255), (0, 0, 255, 255), None
 # Points of the 128 by 128 icon and the colour the test picture has there (CLEAR: alpha 0).
 ICON_POINTS = {(32, 64): RED, (96, 96): BLUE, (96, 32): CLEAR}
@@ -49,6 +53,10 @@ def dist_file(pattern):
     if len(found) != 1:
         raise unittest.SkipTest("no %s in QM_BRAND_DIST (scripts/test-brand.sh)" % pattern)
     return found[0]
+
+
+def apt_dist():
+    return os.path.join(os.environ.get("QM_BRAND_DIST", ""), "apt")
 
 
 def png_rgba(path):
@@ -139,7 +147,8 @@ class BrandedDebianPackage(unittest.TestCase, IconChecks):
     def test_files_carry_the_brand_and_never_say_quillmere(self):
         files = sorted(os.path.relpath(os.path.join(folder, name), self.root)
                        for folder, _, names in os.walk(self.root) for name in names)
-        self.assertEqual(files, sorted([
+        apt_files = [APT_SOURCE[1:], APT_KEYRING[1:]] if os.path.isdir(apt_dist()) else []
+        self.assertEqual(files, sorted(apt_files + [
             "usr/bin/" + SLUG,
             "usr/share/applications/%s.desktop" % IDENTIFIER,
             "usr/share/metainfo/%s.metainfo.xml" % IDENTIFIER,
@@ -151,7 +160,7 @@ class BrandedDebianPackage(unittest.TestCase, IconChecks):
             "usr/share/doc/%s/changelog.gz" % SLUG,
         ]))
         for relative in files:
-            if not relative.endswith((".png", SLUG)):
+            if not relative.endswith((".png", ".pgp", SLUG)):
                 self.assertNotIn("quillmere", self.text(relative).lower(), relative)
         manual = self.text("usr/share/man/man1/%s.1.gz" % SLUG)
         self.assertIn('"%s %s"' % (NAME, VERSION), manual)
@@ -213,6 +222,72 @@ class BrandedDebianPackage(unittest.TestCase, IconChecks):
         self.assertTrue(os.path.isdir(os.path.join(sandbox.data_home, IDENTIFIER)))
         self.assertFalse(os.path.exists(os.path.join(sandbox.data_home, "com.quillmere.app")))
         self.assertEqual(program.close_window(), 0, program.stderr())
+
+
+class BrandedAptRepository(unittest.TestCase):
+    """The brand's apt repository (dist/apt) and the package's registration of it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.package = dist_file("*.deb")
+        cls.repository = apt_dist()
+        if not os.path.isdir(cls.repository):
+            raise unittest.SkipTest("no apt repository in QM_BRAND_DIST")
+
+    def test_package_installs_the_source_and_keyring_and_purging_removes_them(self):
+        listing = subprocess.run(["dpkg-deb", "-c", self.package], check=True,
+                                 capture_output=True, text=True).stdout
+        for path in (APT_SOURCE, APT_KEYRING):
+            entry = [line.split() for line in listing.splitlines() if line.endswith(" ." + path)]
+            self.assertEqual([fields[:2] for fields in entry], [["-rw-r--r--", "root/root"]],
+                             path)
+        conffiles = subprocess.run(["dpkg-deb", "-I", self.package, "conffiles"], check=True,
+                                   capture_output=True, text=True).stdout
+        self.assertEqual(conffiles, APT_SOURCE + "\n")
+
+        # Installed into a root of its own (the program's libraries are not needed there).
+        root = tempfile.mkdtemp(prefix="qm-brand-root-")
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+        for folder in ("var/lib/dpkg/info", "var/lib/dpkg/updates", "var/lib/dpkg/triggers"):
+            os.makedirs(os.path.join(root, folder))
+        for name in ("status", "available"):
+            open(os.path.join(root, "var/lib/dpkg", name), "w").close()
+
+        def dpkg(*arguments):
+            run = subprocess.run(["dpkg", "--root", root, "--force-depends",
+                                  "--force-script-chrootless", "--log", "/dev/null"] +
+                                 list(arguments), capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        dpkg("--install", self.package)
+        with open(root + APT_SOURCE) as f:
+            self.assertEqual(f.read(), "Types: deb\nURIs: %s\nSuites: stable\nComponents: main\n"
+                             "Architectures: amd64\nSigned-By: %s\n" % (APT_REPOSITORY,
+                                                                         APT_KEYRING))
+        with open(root + APT_KEYRING, "rb") as f, \
+                open(os.path.join(self.repository, "%s-archive-keyring.pgp" % SLUG), "rb") as g:
+            self.assertEqual(f.read(), g.read())
+        dpkg("--remove", SLUG)
+        self.assertFalse(os.path.exists(root + APT_KEYRING))
+        self.assertTrue(os.path.exists(root + APT_SOURCE), "a conffile stays until purged")
+        dpkg("--purge", SLUG)
+        self.assertFalse(os.path.exists(root + APT_SOURCE))
+
+    def test_repository_holds_the_package_and_its_signed_index(self):
+        with open(self.package, "rb") as f, \
+                open(os.path.join(self.repository, "pool", os.path.basename(self.package)),
+                     "rb") as g:
+            self.assertEqual(f.read(), g.read())
+        suite = os.path.join(self.repository, "dists", "stable")
+        with open(os.path.join(suite, "main", "binary-amd64", "Packages")) as f:
+            self.assertIn("Filename: pool/%s" % os.path.basename(self.package), f.read())
+        keyring = os.path.join(self.repository, "%s-archive-keyring.pgp" % SLUG)
+        for signed in (["InRelease"], ["Release.gpg", "Release"]):
+            run = subprocess.run(["gpgv", "--keyring", keyring] +
+                                 [os.path.join(suite, name) for name in signed],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+        with open(os.path.join(suite, "Release")) as f:
+            self.assertRegex(f.read(), r"\nValid-Until: [A-Z][a-z]{2}, ")
 
 
 class BrandedWindowsProgram(unittest.TestCase, IconChecks):
@@ -305,6 +380,19 @@ class BrandedInstaller(unittest.TestCase):
                     unquote(value) if value.startswith('"') else value)
         return values
 
+    def assert_signed(self, paths):
+        """With QM_SIGNING_AUTHORITY (scripts/test-brand.sh signs with a test key), each file's
+        signature verifies against that authority."""
+        authority = os.environ.get("QM_SIGNING_AUTHORITY")
+        if not authority:
+            return
+        for path in paths:
+            run = subprocess.run(["osslsigncode", "verify", "-CAfile", authority, "-in", path],
+                                 capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, "%s: %s" % (path, run.stdout + run.stderr))
+            signer = [line.strip() for line in run.stdout.splitlines() if "Subject:" in line]
+            print("%s: signature verified, signer %s" % (os.path.basename(path), signer[0]))
+
     def test_installs_and_uninstalls_silently_under_the_brands_names(self):
         installer = dist_file("*-setup.exe")
         self.assertEqual(os.path.basename(installer), "%s-%s-setup.exe" % (SLUG, VERSION))
@@ -319,6 +407,8 @@ class BrandedInstaller(unittest.TestCase):
         status, _, err = wine.run(installer, ["/S"], timeout=120)
         self.assertEqual(status, 0, err)
         self.assertEqual(sorted(os.listdir(install_dir)), [SLUG + ".exe", "uninstall.exe"])
+        self.assert_signed([installer] + [os.path.join(install_dir, name)
+                                          for name in (SLUG + ".exe", "uninstall.exe")])
         self.assertTrue(os.path.isfile(shortcut), shortcut)
         program = "C:\\users\\%s\\AppData\\Local\\Programs\\%s\\%s.exe" % (
             os.path.basename(os.path.dirname(os.path.dirname(local))), NAME, SLUG)

@@ -31,6 +31,7 @@ class Brand:
     single_instance: bool
     remember_window: bool
     deep_link_scheme: str
+    apt_repository: Optional[str] = None  # the https address of the brand's apt repository
 
     @property
     def slug(self):
@@ -46,7 +47,8 @@ DEFAULT = Brand(product_name="quillmere", identifier="com.quillmere.app", versio
                 icon=None, single_instance=True, remember_window=False, deep_link_scheme="")
 
 REQUIRED = ("productName", "identifier", "version", "publisher", "hostedAppUrl", "icon")
-OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme")
+OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme",
+            "aptRepository")
 
 # Characters that Windows or Linux refuses in a file name.
 NOT_IN_FILE_NAMES = set('<>:"/\\|?*')
@@ -134,6 +136,16 @@ def _homepage(data):
     if not re.fullmatch(r"https?://%s%s(/[^\s\"'<>\\`{}|^]*)?" % (HOST, PORT), value):
         _fail("homepage", value, "must be an http:// or https:// address with no space, quote, "
               "backslash or angle bracket")
+    return value
+
+
+def _apt_repository(data):
+    if "aptRepository" not in data:
+        return None
+    value = _text(data, "aptRepository")
+    if not re.fullmatch(r"https://%s%s(/[A-Za-z0-9._~%%!$&'()*+,;=:@/-]*)?" % (HOST, PORT), value):
+        _fail("aptRepository", value, "must be an https:// address (a host, an optional port "
+              "and path) with no space, quote, query or fragment")
     return value
 
 
@@ -250,4 +262,5 @@ def read_brand(path, allow_loopback_http=False):
         single_instance=_switch(data, "singleInstance", DEFAULT.single_instance),
         remember_window=_switch(data, "rememberWindow", DEFAULT.remember_window),
         deep_link_scheme=_deep_link_scheme(data),
+        apt_repository=_apt_repository(data),
     )

@@ -217,6 +217,8 @@ def shell_values(brand, icon_dir):
         ("QM_IDENTIFIER", brand.identifier),
         ("QM_VERSION", brand.version),
         ("QM_ICON_DIR", icon_dir),
+        ("QM_APT_REPOSITORY", brand.apt_repository or ""),
+        ("QM_PUBLISHER", brand.publisher),
     ))
 
 
