@@ -72,9 +72,10 @@ class LatencyProxy:
             return
         self._loop.run_forever()
         self._server.close()
-        for task in list(self._tasks):
+        pending = asyncio.all_tasks(self._loop)
+        for task in pending:
             task.cancel()
-        self._loop.run_until_complete(asyncio.sleep(0))
+        self._loop.run_until_complete(asyncio.gather(*pending, return_exceptions=True))
         self._loop.close()
 
     def _spawn(self, coroutine):

@@ -68,13 +68,18 @@ def figures(samples):
                 if not runs:
                     continue
                 result.setdefault(str(rtt), {}).setdefault(mode, {})[program] = {
-                    key: round(statistics.median(run[key] for run in runs), 1)
-                    for key in ("paint_ms", "load_ms")}
+                    key: median(run[key] for run in runs) for key in ("paint_ms", "load_ms")}
     return result
 
 
+def median(values):
+    """The median of the values that are there, to 0.1 ms; None when none is."""
+    present = [value for value in values if value is not None]
+    return round(statistics.median(present), 1) if present else None
+
+
 def ratio(value, reference):
-    return value / reference if reference else float("nan")
+    return value / reference if value is not None and reference else float("nan")
 
 
 def table(samples, programs):
@@ -89,12 +94,13 @@ def table(samples, programs):
                 runs = by_program.get(program) or []
                 if not runs:
                     continue
-                median = medians[str(rtt)][mode][program]
+                median_of = medians[str(rtt)][mode][program]
                 cells = []
                 for key in ("paint_ms", "load_ms"):
-                    values = [run[key] for run in runs]
-                    cells.append(f"{median[key]:.0f} ({min(values):.0f}-{max(values):.0f})")
-                ratios = [ratio(median[key], reference[key]) if reference else float("nan")
+                    values = [run[key] for run in runs if run[key] is not None]
+                    cells.append(f"{median_of[key]:.0f} ({min(values):.0f}-{max(values):.0f})"
+                                 if values else "-")
+                ratios = [ratio(median_of[key], reference[key]) if reference else float("nan")
                           for key in ("paint_ms", "load_ms")]
                 lines.append(f"{rtt:>5} {mode:<6}{program:<16}{cells[0]:>22}{cells[1]:>22}"
                              f"{ratios[0]:>9.2f}{ratios[1]:>8.2f}{len(runs):>6}")
@@ -182,6 +188,9 @@ def enter_private_network(scratch, authority):
     """Inside the namespace: loopback up, the two names in /etc/hosts, only `authority` trusted.
     The bind mounts are private to this namespace."""
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    # Name look-ups that ask only for address families the machine has (the engine's do) find
+    # nothing while loopback's own addresses are the only ones: give it one more.
+    subprocess.run(["ip", "addr", "add", "10.254.0.1/32", "dev", "lo"], check=True)
     hosts = Path(scratch, "hosts")
     hosts.write_text(f"127.0.0.1 localhost\n{APP_IP} {APP_HOST}\n{ASSET_IP} {ASSET_HOST}\n")
     for source, target in ((hosts, "/etc/hosts"),
@@ -207,8 +216,10 @@ def one_run(command, env, home, app):
     if not loaded:
         raise RuntimeError(f"{command[0]}: the hosted app did not load in {LOAD_TIMEOUT_S} s")
     beacon = app.beacon
-    return {"paint_ms": beacon["paint"] - started_ms, "load_ms": beacon["load"] - started_ms,
-            "paint_source": beacon.get("paint_source")}
+    paint = beacon["paint"]
+    return {"paint_ms": None if paint is None else paint - started_ms,
+            "load_ms": beacon["load"] - started_ms,
+            "paint_source": f"{command[0].rsplit('/', 1)[-1]}: {beacon.get('paint_source')}"}
 
 
 def measure(programs, rtts, rounds, proxies, app, scratch):

@@ -71,7 +71,8 @@ def page(asset_origin):
     marks.sent = true;
     const base = performance.timeOrigin;
     fetch('/beacon', {{method: 'POST', keepalive: true, body: JSON.stringify(
-        {{paint: base + marks.paint, load: base + marks.load, paint_source: marks.source}})}});
+        {{paint: marks.paint === null ? null : base + marks.paint, load: base + marks.load,
+         paint_source: marks.source}})}});
   }}
   try {{
     new PerformanceObserver(list => {{
@@ -84,12 +85,10 @@ def page(asset_origin):
   }} catch (e) {{}}
   addEventListener('load', () => {{
     marks.load = performance.now();
-    // Without paint timing: the first frame after the load event stands in for it.
+    // A page the engine reports no first paint for is reported without one.
     setTimeout(() => {{
-      if (marks.paint === undefined) {{
-        requestAnimationFrame(() => {{ marks.paint = performance.now(); marks.source = 'frame'; send(); }});
-      }}
-    }}, 500);
+      if (marks.paint === undefined) {{ marks.paint = null; marks.source = 'none'; send(); }}
+    }}, 3000);
     send();
   }});
 }})();

@@ -118,7 +118,9 @@ class FiguresTest(unittest.TestCase):
                       "engine_same": [{"paint_ms": 90, "load_ms": 180},
                                       {"paint_ms": 110, "load_ms": 220}],
                       "engine_default": []},
-            "usual": {"quillmere": [{"paint_ms": 50, "load_ms": 70}]}},
+            "usual": {"quillmere": [{"paint_ms": 50, "load_ms": 70},
+                                    {"paint_ms": None, "load_ms": 90}],  # no paint reported
+                      "engine_default": [{"paint_ms": None, "load_ms": 80}]}},
         150: {"first": {"engine_same": [{"paint_ms": 900, "load_ms": 1800}]}},
     }
 
@@ -126,7 +128,8 @@ class FiguresTest(unittest.TestCase):
         self.assertEqual(figures(self.SAMPLES), {
             "0": {"first": {"quillmere": {"paint_ms": 110, "load_ms": 210.0},
                             "engine_same": {"paint_ms": 100, "load_ms": 200}},
-                  "usual": {"quillmere": {"paint_ms": 50, "load_ms": 70}}},
+                  "usual": {"quillmere": {"paint_ms": 50, "load_ms": 80},
+                            "engine_default": {"paint_ms": None, "load_ms": 80}}},
             "150": {"first": {"engine_same": {"paint_ms": 900, "load_ms": 1800}}},
         })
 
@@ -138,7 +141,10 @@ class FiguresTest(unittest.TestCase):
         # Without a same-settings figure there is no ratio, and no line for a program without runs.
         usual = next(line for line in lines if " usual " in line)
         self.assertIn("nan", usual)
-        self.assertFalse(any("engine_default" in line for line in lines))
+        self.assertFalse(any("first engine_default" in line for line in lines))
+        # A program that reported no paint shows none.
+        no_paint = next(line for line in lines if "usual engine_default" in line)
+        self.assertEqual(no_paint.split()[3:6], ["-", "80", "(80-80)"])
 
 
 if __name__ == "__main__":
