@@ -211,14 +211,14 @@ class DriverHandler(BaseHTTPRequestHandler):
 
 
 def print_report(samples, steps):
-    print(f"{'step':>6}" + "".join(f"{kind + ' ' + what:>14}" for kind in KINDS
+    print(f"{'step':>6}" + "".join(f"{kind + ' ' + what:>16}" for kind in KINDS
                                    for what in ("PSS MiB", "fds", "thr")))
     for row in samples:
         cells = []
         for kind in KINDS:
             figures = row[kind]
-            cells += [f"{figures['pss_kib'] / 1024:>14.1f}", f"{figures['fds']:>14}",
-                      f"{figures['threads']:>14}"]
+            cells += [f"{figures['pss_kib'] / 1024:>16.1f}", f"{figures['fds']:>16}",
+                      f"{figures['threads']:>16}"]
         print(f"{row['step']:>6}" + "".join(cells))
     warm = [row for row in samples if row["step"] >= min(WARM_UP_STEPS, steps // 5)]
     print(f"growth per 1,000 steps after step {warm[0]['step'] if warm else '-'}:")
@@ -276,11 +276,15 @@ def main():
             driver.shutdown()
             xvfb.terminate()
             xvfb.wait()
+        saved = sum(1 for path in home.rglob("report-*.bin") if path.is_file())
     took = time.monotonic() - started
     growth = print_report(driver.samples, len(steps))
+    print(f"downloads asked for: {driver.downloads_asked}, served: {driver.downloads_served}, "
+          f"saved: {saved}")
     print(f"steps: {driver.next_step - 1} of {len(steps)} in {took:.0f} s"
           + (" (stopped: no step for a minute or the program ended)" if stalled else ""))
     result = {"steps": len(steps), "done": driver.next_step - 1, "seconds": round(took, 1),
+              "downloads_saved": saved,
               "samples": driver.samples, "growth_per_1000": growth}
     (out / "soak.json").write_text(json.dumps(result, indent=2) + "\n")
     plot = subprocess.run(["/usr/bin/python3", str(HERE / "plot.py"), str(out / "soak.json"),
