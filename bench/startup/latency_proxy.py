@@ -72,11 +72,15 @@ class LatencyProxy:
             return
         self._loop.run_forever()
         self._server.close()
-        pending = asyncio.all_tasks(self._loop)
+        self._loop.run_until_complete(self._cancel_all())
+        self._loop.close()
+
+    @staticmethod
+    async def _cancel_all():
+        pending = asyncio.all_tasks() - {asyncio.current_task()}
         for task in pending:
             task.cancel()
-        self._loop.run_until_complete(asyncio.gather(*pending, return_exceptions=True))
-        self._loop.close()
+        await asyncio.gather(*pending, return_exceptions=True)
 
     def _spawn(self, coroutine):
         task = self._loop.create_task(coroutine)
