@@ -13,7 +13,8 @@ the UI process, the web processes (summed) and the network process, each with it
 after warm-up (a least-squares slope), and writes soak.json and soak.png (plot.py, with
 Debian's matplotlib: bench/soak/install-deps.sh) into --out (default build/soak).
 
---scale 0.1 runs a tenth of the steps (a development loop).
+--scale 0.1 runs a tenth of the steps (a development loop); --no-downloads navigates in place
+of each download, to tell what the downloads cost.
 """
 
 import argparse
@@ -41,9 +42,11 @@ KINDS = ("ui", "web", "network")
 DOWNLOAD = bytes(range(256)) * 1024  # 256 KiB
 
 
-def plan(scale=1.0):
-    """The steps in order: 12 in each cycle, 10 navigations, 1 reload and 1 download."""
-    cycle = ["navigate"] * 5 + ["reload"] + ["navigate"] * 5 + ["download"]
+def plan(scale=1.0, downloads=True):
+    """The steps in order: 12 in each cycle, 10 navigations, 1 reload and 1 download (without
+    downloads, a navigation in its place)."""
+    cycle = ["navigate"] * 5 + ["reload"] + ["navigate"] * 5
+    cycle.append("download" if downloads else "navigate")
     return cycle * max(1, round(200 * scale))
 
 
@@ -236,13 +239,15 @@ def main():
     parser.add_argument("--scale", type=float, default=1.0, help="fraction of the steps to run")
     parser.add_argument("--out", default=str(ROOT / "build" / "soak"), help="result folder")
     parser.add_argument("--no-build", action="store_true", help="use build/netbench as it is")
+    parser.add_argument("--no-downloads", action="store_true",
+                        help="navigate instead of downloading (to tell what the downloads cost)")
     args = parser.parse_args()
     if not os.environ.get(network_path.INSIDE):
         if not args.no_build:
             network_path.build()
         network_path.reenter_in_namespace(Path(__file__).resolve())
 
-    steps = plan(args.scale)
+    steps = plan(args.scale, downloads=not args.no_downloads)
     quillmere = network_path.find_program("quillmere")
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)

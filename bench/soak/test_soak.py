@@ -13,6 +13,7 @@ class SoakTest(unittest.TestCase):
     def test_the_full_run_is_the_day_asked_for(self):
         self.assertEqual(Counter(plan()), {"navigate": 2000, "reload": 200, "download": 200})
         self.assertEqual(Counter(plan(0.1)), {"navigate": 200, "reload": 20, "download": 20})
+        self.assertEqual(Counter(plan(downloads=False)), {"navigate": 2200, "reload": 200})
 
     def test_growth_is_the_least_squares_slope_per_thousand_steps(self):
         cases = [
