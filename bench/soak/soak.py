@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""What a long day costs: quillmere against a hosted app that keeps it busy.
+
+    bench/soak/soak.py [--scale F] [--out DIR] [--no-build]
+
+The hosted app (HTTPS on loopback, in the same private namespace as the network-path benchmark,
+no added latency) drives the program itself: each page asks the server what to do next, and
+the server answers, in a fixed mix, navigate to another page (2,000 times), reload (200 times)
+or download a file (200 times). App windows are not opened: the program hands every new window
+to the system. Every 100 steps, before it answers, the server samples the program's processes:
+the UI process, the web processes (summed) and the network process, each with its memory
+(PSS), open file descriptors and threads. Prints the table and the growth per 1,000 steps
+after warm-up (a least-squares slope), and writes soak.json and soak.png (plot.py, with
+Debian's matplotlib: bench/soak/install-deps.sh) into --out (default build/soak).
+
+--scale 0.1 runs a tenth of the steps (a development loop); --no-downloads navigates in place
+of each download, to tell what the downloads cost.
+"""
+
+import argparse
+import json
+import os
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "startup"))
+import network_path  # noqa: E402  (namespace, certificates, build)
+import timeline  # noqa: E402
+
+ROOT = HERE.parents[1]
+SAMPLE_EVERY = 100
+WARM_UP_STEPS = 500
+STEP_TIMEOUT_S = 60
+KINDS = ("ui", "web", "network")
+DOWNLOAD = bytes(range(256)) * 1024  # 256 KiB
+
+
+def plan(scale=1.0, downloads=True):
+    """The steps in order: 12 in each cycle, 10 navigations, 1 reload and 1 download (without
+    downloads, a navigation in its place)."""
+    cycle = ["navigate"] * 5 + ["reload"] + ["navigate"] * 5
+    cycle.append("download" if downloads else "navigate")
+    return cycle * max(1, round(200 * scale))
+
+
+def growth_per_1000(points):
+    """Least-squares slope of [(step, value)] in value per 1,000 steps (0 with < 2 points)."""
+    if len(points) < 2:
+        return 0.0
+    mean_x = sum(x for x, _ in points) / len(points)
+    mean_y = sum(y for _, y in points) / len(points)
+    spread = sum((x - mean_x) ** 2 for x, _ in points)
+    if not spread:
+        return 0.0
+    return 1000 * sum((x - mean_x) * (y - mean_y) for x, y in points) / spread
+
+
+def process_figures(pid):
+    """(PSS in KiB, open descriptors, threads) of a process, or None once it is gone."""
+    try:
+        pss = next(int(line.split()[1]) for line in
+                   Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines()
+                   if line.startswith("Pss:"))
+        fds = len(os.listdir(f"/proc/{pid}/fd"))
+        threads = next(int(line.split()[1]) for line in
+                       Path(f"/proc/{pid}/status").read_text().splitlines()
+                       if line.startswith("Threads:"))
+    except (OSError, StopIteration):
+        return None
+    return pss, fds, threads
+
+
+def kind_of(pid):
+    try:
+        name = Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return None
+    if name.startswith("WebKitWebProc"):
+        return "web"
+    if name.startswith("WebKitNetwo"):
+        return "network"
+    return None
+
+
+def sample(ui_pid):
+    """{kind: {"pss_kib", "fds", "threads", "processes"}} of the program's process tree."""
+    totals = {kind: {"pss_kib": 0, "fds": 0, "threads": 0, "processes": 0} for kind in KINDS}
+    for pid in [ui_pid] + timeline.descendants(ui_pid):
+        kind = "ui" if pid == ui_pid else kind_of(pid)
+        figures = process_figures(pid) if kind else None
+        if figures:
+            for key, value in zip(("pss_kib", "fds", "threads"), figures):
+                totals[kind][key] += value
+            totals[kind]["processes"] += 1
+    return totals
+
+
+class Driver(ThreadingHTTPServer):
+    """The hosted app: tells each page the next step and samples the program on the way."""
+
+    daemon_threads = True
+
+    def __init__(self, address, tls, steps):
+        super().__init__(address, DriverHandler)
+        self.socket = tls.wrap_socket(self.socket, server_side=True,
+                                      do_handshake_on_connect=False)
+        self.steps = steps
+        self.next_step = 0
+        self.ui_pid = None
+        self.samples = []
+        self.lock = threading.Lock()
+        self.downloaded = threading.Condition(self.lock)
+        self.downloads_served = 0
+        self.downloads_asked = 0
+        self.progress = threading.Event()
+        self.done = threading.Event()
+
+    def handle_error(self, request, client_address):
+        pass
+
+    def step(self):
+        """The next action as {"action", "url"}; samples every SAMPLE_EVERY steps."""
+        with self.lock:
+            # A download counts once the whole file was sent.
+            self.downloaded.wait_for(lambda: self.downloads_served >= self.downloads_asked, 30)
+            number = self.next_step
+            self.next_step += 1
+            if number % SAMPLE_EVERY == 0 or number == len(self.steps):
+                self.samples.append({"step": number, **sample(self.ui_pid)})
+                print(f"step {number}/{len(self.steps)}", file=sys.stderr)
+            self.progress.set()
+            if number >= len(self.steps):
+                self.done.set()
+                return {"action": "stay"}
+            action = self.steps[number]
+            if action == "download":
+                self.downloads_asked += 1
+                return {"action": action, "url": f"/files/report-{number}.bin"}
+            return {"action": action, "url": f"/page/{number % 10}"}
+
+    def served_download(self):
+        with self.lock:
+            self.downloads_served += 1
+            self.downloaded.notify_all()
+
+
+PAGE = """<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Page {n}</title>
+<link rel="stylesheet" href="/style.css"></head>
+<body><h1>Page {n}</h1><p>{text}</p><img src="/picture.png" width="64" height="64" alt="">
+<script>
+async function next() {{
+  const answer = await (await fetch('/step', {{method: 'POST', cache: 'no-store'}})).json();
+  if (answer.action === 'navigate') location.href = answer.url;
+  else if (answer.action === 'reload') location.reload();
+  else if (answer.action === 'download') {{
+    const link = document.createElement('a');
+    link.href = answer.url; link.download = '';
+    document.body.append(link); link.click(); link.remove();
+    next();
+  }}
+}}
+addEventListener('load', () => setTimeout(next, 20));
+</script></body></html>
+"""
+
+
+class DriverHandler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def send(self, status, kind, body, extra=()):
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = self.path.split("?")[0]
+        if path == "/" or path.startswith("/page/"):
+            number = path.rsplit("/", 1)[-1] or "0"
+            text = " ".join(["Orders, shipments and invoices."] * 40)
+            self.send(200, "text/html; charset=utf-8", PAGE.format(n=number, text=text).encode())
+        elif path == "/style.css":
+            self.send(200, "text/css", b"body { font: 14px sans-serif; margin: 2em; }\n")
+        elif path == "/picture.png":
+            self.send(200, "image/png", PICTURE)
+        elif path.startswith("/files/"):
+            self.send(200, "application/octet-stream", DOWNLOAD,
+                      [("Content-Disposition", f'attachment; filename="{path[7:]}"')])
+            self.server.served_download()
+        else:
+            self.send(404, "text/plain", b"not found")
+
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length") or 0))
+        if self.path == "/step":
+            self.send(200, "application/json", json.dumps(self.server.step()).encode())
+        else:
+            self.send(404, "text/plain", b"not found")
+
+    def log_message(self, *args):
+        pass
+
+
+def print_report(samples, steps):
+    print(f"{'step':>6}" + "".join(f"{kind + ' ' + what:>16}" for kind in KINDS
+                                   for what in ("PSS MiB", "fds", "thr")))
+    for row in samples:
+        cells = []
+        for kind in KINDS:
+            figures = row[kind]
+            cells += [f"{figures['pss_kib'] / 1024:>16.1f}", f"{figures['fds']:>16}",
+                      f"{figures['threads']:>16}"]
+        print(f"{row['step']:>6}" + "".join(cells))
+    warm = [row for row in samples if row["step"] >= min(WARM_UP_STEPS, steps // 5)]
+    print(f"growth per 1,000 steps after step {warm[0]['step'] if warm else '-'}:")
+    growth = {}
+    for kind in KINDS:
+        growth[kind] = {key: growth_per_1000([(row["step"], row[kind][key]) for row in warm])
+                        for key in ("pss_kib", "fds", "threads")}
+        print(f"  {kind:<8} PSS {growth[kind]['pss_kib'] / 1024:+.2f} MiB, "
+              f"fds {growth[kind]['fds']:+.1f}, threads {growth[kind]['threads']:+.1f}")
+    return growth
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--scale", type=float, default=1.0, help="fraction of the steps to run")
+    parser.add_argument("--out", default=str(ROOT / "build" / "soak"), help="result folder")
+    parser.add_argument("--no-build", action="store_true", help="use build/netbench as it is")
+    parser.add_argument("--no-downloads", action="store_true",
+                        help="navigate instead of downloading (to tell what the downloads cost)")
+    args = parser.parse_args()
+    if not os.environ.get(network_path.INSIDE):
+        if not args.no_build:
+            network_path.build()
+        network_path.reenter_in_namespace(Path(__file__).resolve())
+
+    steps = plan(args.scale, downloads=not args.no_downloads)
+    quillmere = network_path.find_program("quillmere")
+    out = Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="qm-soak.") as scratch:
+        authority, certificate, key = network_path.make_certificates(scratch)
+        network_path.enter_private_network(scratch, authority)
+        tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        tls.load_cert_chain(certificate, key)
+        driver = Driver((network_path.APP_IP, network_path.PUBLIC_PORT), tls, steps)
+        threading.Thread(target=driver.serve_forever, daemon=True).start()
+        xvfb, display = timeline.start_display()
+        home = Path(scratch, "home")
+        env = dict(os.environ, DISPLAY=display, HOME=str(home),
+                   XDG_CONFIG_HOME=str(home / "config"), XDG_DATA_HOME=str(home / "data"),
+                   XDG_CACHE_HOME=str(home / "cache"), XDG_STATE_HOME=str(home / "state"))
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop(network_path.INSIDE, None)
+        program = subprocess.Popen([str(quillmere)], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        driver.ui_pid = program.pid
+        started = time.monotonic()
+        stalled = False
+        try:
+            while not driver.done.is_set():
+                driver.progress.clear()
+                if not driver.progress.wait(STEP_TIMEOUT_S) or program.poll() is not None:
+                    stalled = True
+                    break
+        finally:
+            timeline.end_process_group(program)
+            driver.shutdown()
+            xvfb.terminate()
+            xvfb.wait()
+        saved = sum(1 for path in home.rglob("report-*.bin") if path.is_file())
+    took = time.monotonic() - started
+    growth = print_report(driver.samples, len(steps))
+    print(f"downloads asked for: {driver.downloads_asked}, served: {driver.downloads_served}, "
+          f"saved: {saved}")
+    print(f"steps: {driver.next_step - 1} of {len(steps)} in {took:.0f} s"
+          + (" (stopped: no step for a minute or the program ended)" if stalled else ""))
+    result = {"steps": len(steps), "done": driver.next_step - 1, "seconds": round(took, 1),
+              "downloads_saved": saved,
+              "samples": driver.samples, "growth_per_1000": growth}
+    (out / "soak.json").write_text(json.dumps(result, indent=2) + "\n")
+    plot = subprocess.run(["/usr/bin/python3", str(HERE / "plot.py"), str(out / "soak.json"),
+                           str(out / "soak.png")])
+    if plot.returncode == 0:
+        print(f"plot: {out / 'soak.png'}")
+    if stalled:
+        sys.exit(1)
+
+
+PICTURE = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00"
+           b"\x00\x00\x90wS\xde\x00\x00\x00\x0cIDATx\x9cc\xf8\xcf\xc0\x00\x00\x03\x01\x01\x00"
+           b"\xc9\xfe\x92\xef\x00\x00\x00\x00IEND\xaeB`\x82")
+
+if __name__ == "__main__":
+    main()
