@@ -5,6 +5,7 @@
 #include "nib/update/openssl_crypto.h"
 #include "nib/update/p256_der.h"
 #include "nib/update/state_file.h"
+#include "tests/update/signature_vectors.h"
 #include "tests/update/test_signer.h"
 
 namespace nib::update {
@@ -74,6 +75,10 @@ TEST(P256Der, ReadsWhatTheSystemCryptographyTakes) {
   for (const auto& signature : bad) {
     EXPECT_FALSE(p256_raw_signature(signature));
   }
+}
+
+TEST(OpensslCrypto, AgreesWithTheSignatureVectors) {
+  vectors::expect_platform_crypto_agrees(OpensslCrypto());
 }
 
 TEST(KeyId, IsTheStartOfTheKeysDigest) {
