@@ -40,36 +40,58 @@ class Algorithm {
   BCRYPT_ALG_HANDLE handle_ = nullptr;
 };
 
-// The same digest through one hash object: BCryptHash is not on every system that runs the
-// program.
-bool digest(std::span<const std::uint8_t> bytes, update::Sha256Digest& out) {
-  const Algorithm sha256(BCRYPT_SHA256_ALGORITHM);
-  BCRYPT_HASH_HANDLE hash = nullptr;
-  if (sha256.get() == nullptr ||
-      !succeeded(BCryptCreateHash(sha256.get(), &hash, nullptr, 0, nullptr, 0, 0))) {
-    return false;
-  }
-  bool done = true;
-  // BCryptHashData takes at most a ULONG at once.
+// Hashes in pieces: BCryptHashData takes at most a ULONG at once.
+bool hash_data(BCRYPT_HASH_HANDLE hash, std::span<const std::uint8_t> bytes) {
   constexpr std::size_t kPiece = std::numeric_limits<ULONG>::max();
-  for (std::size_t at = 0; at < bytes.size() && done; at += kPiece) {
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
     const auto piece = bytes.subspan(at, std::min(kPiece, bytes.size() - at));
-    done = succeeded(BCryptHashData(hash, const_cast<PUCHAR>(piece.data()),  // NOLINT
-                                    static_cast<ULONG>(piece.size()), 0));
+    if (!succeeded(BCryptHashData(hash, const_cast<PUCHAR>(piece.data()),  // NOLINT
+                                  static_cast<ULONG>(piece.size()), 0))) {
+      return false;
+    }
   }
-  done = done && succeeded(BCryptFinishHash(hash, out.data(), static_cast<ULONG>(out.size()), 0));
-  BCryptDestroyHash(hash);
-  return done;
+  return true;
 }
 
 }  // namespace
 
-update::Sha256Digest BcryptCrypto::sha256(std::span<const std::uint8_t> bytes) const {
+BcryptSha256::BcryptSha256() {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  failed_ =
+      !succeeded(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0)) ||
+      !succeeded(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0));
+  algorithm_ = algorithm;
+  hash_ = hash;
+}
+
+BcryptSha256::~BcryptSha256() {
+  if (hash_ != nullptr) {
+    BCryptDestroyHash(hash_);
+  }
+  if (algorithm_ != nullptr) {
+    BCryptCloseAlgorithmProvider(algorithm_, 0);
+  }
+}
+
+void BcryptSha256::add(std::span<const std::uint8_t> bytes) {
+  failed_ = failed_ || !hash_data(hash_, bytes);
+}
+
+update::Sha256Digest BcryptSha256::finish() {
   update::Sha256Digest out{};
-  if (!digest(bytes, out)) {
+  if (failed_ ||
+      !succeeded(BCryptFinishHash(hash_, out.data(), static_cast<ULONG>(out.size()), 0))) {
     out.fill(0);  // matches no published digest or keyid
   }
+  failed_ = true;  // a hash object finishes once
   return out;
+}
+
+update::Sha256Digest BcryptCrypto::sha256(std::span<const std::uint8_t> bytes) const {
+  BcryptSha256 hash;
+  hash.add(bytes);
+  return hash.finish();
 }
 
 bool BcryptCrypto::verify_p256(std::span<const std::uint8_t> public_key_der,
@@ -77,8 +99,8 @@ bool BcryptCrypto::verify_p256(std::span<const std::uint8_t> public_key_der,
                                std::span<const std::uint8_t> der_signature) const {
   const auto point = update::p256_public_point(public_key_der);
   const auto signature = update::p256_raw_signature(der_signature);
-  update::Sha256Digest hash{};
-  if (!point || !signature || !digest(message, hash)) {
+  update::Sha256Digest hash = sha256(message);
+  if (!point || !signature) {
     return false;
   }
   // BCRYPT_ECCKEY_BLOB, then X and Y.

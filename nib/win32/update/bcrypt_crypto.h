@@ -14,4 +14,22 @@ class BcryptCrypto final : public update::UpdateCrypto {
                    std::span<const std::uint8_t> der_signature) const override;
 };
 
+// SHA-256 piece by piece, for a download written as it arrives.
+class BcryptSha256 {
+ public:
+  BcryptSha256();
+  ~BcryptSha256();
+  BcryptSha256(const BcryptSha256&) = delete;
+  BcryptSha256& operator=(const BcryptSha256&) = delete;
+
+  void add(std::span<const std::uint8_t> bytes);
+  // The digest of everything added; all zero when the system could not make it.
+  update::Sha256Digest finish();
+
+ private:
+  void* algorithm_ = nullptr;
+  void* hash_ = nullptr;
+  bool failed_ = false;
+};
+
 }  // namespace nib::win32
