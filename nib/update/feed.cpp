@@ -167,12 +167,13 @@ std::optional<std::int64_t> parse_rfc3339(std::string_view text) {
     if (!offset_hours || !offset_minutes || *offset_hours > 23 || *offset_minutes > 59) {
       return std::nullopt;
     }
-    offset = (*offset_hours * 60 + *offset_minutes) * 60 * (zone[0] == '+' ? 1 : -1);
+    offset = (std::int64_t{*offset_hours} * 60 + *offset_minutes) * 60 * (zone[0] == '+' ? 1 : -1);
   } else {
     return std::nullopt;
   }
-  const std::int64_t seconds = days_from_civil(*year, *month, *day) * 86400 + *hour * 3600 +
-                               *minute * 60 + std::min(*second, 59);
+  const std::int64_t seconds = days_from_civil(*year, *month, *day) * 86400 +
+                               std::int64_t{*hour} * 3600 + std::int64_t{*minute} * 60 +
+                               std::min(*second, 59);
   return seconds - offset;
 }
 

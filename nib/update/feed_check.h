@@ -47,7 +47,7 @@ enum class FeedVerdict {
 };
 
 // How long after its expiry a feed is still taken, for clocks a little off.
-inline constexpr std::int64_t kExpiryToleranceSeconds = 5 * 60;
+inline constexpr std::int64_t kExpiryToleranceSeconds = 300;
 // The largest installer the program downloads.
 inline constexpr std::uint64_t kMaxDownloadSize = 1ULL << 30;
 

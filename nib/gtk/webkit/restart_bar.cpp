@@ -48,7 +48,7 @@ bool write_note(const std::filesystem::path& folder, const std::string& address)
 
 }  // namespace
 
-RestartBar::RestartBar(std::string product_name, std::filesystem::path data_folder,
+RestartBar::RestartBar(const std::string& product_name, std::filesystem::path data_folder,
                        std::function<std::string()> current_address,
                        std::function<void()> close_window)
     : data_folder_(std::move(data_folder)),

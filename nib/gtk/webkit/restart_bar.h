@@ -17,7 +17,7 @@ namespace nib::gtk {
 // file in its place, which opens that page. "Later" hides the bar until the next upgrade.
 class RestartBar {
  public:
-  RestartBar(std::string product_name, std::filesystem::path data_folder,
+  RestartBar(const std::string& product_name, std::filesystem::path data_folder,
              std::function<std::string()> current_address, std::function<void()> close_window);
   ~RestartBar();
   RestartBar(const RestartBar&) = delete;
