@@ -2,13 +2,19 @@
 # Ships the program: the Linux program in its Debian package and the Windows program in its
 # installer, both carrying the brand of BRAND_FILE (without one, quillmere's own).
 #
-#   ./scripts/package.sh [SIGNING OPTIONS] [APT OPTIONS] [BRAND_FILE]
+#   ./scripts/package.sh [SIGNING OPTIONS] [APT OPTIONS] [UPDATE OPTIONS] [BRAND_FILE]
 #
 # Installs the Debian packages it needs, builds the shipped Linux program (preset "release")
 # and its package (packaging/build-deb.sh), then the shipped Windows program (preset
 # "windows-release", cross-built with mingw-w64) and its NSIS installer, and leaves exactly
 #   dist/<slug>_<version>_amd64.deb  and  dist/<slug>-<version>-setup.exe
-# (and dist/apt/ for a brand with an apt repository), printing their paths and sizes. The brand file is checked when the Linux build is configured,
+# (and dist/apt/ for a brand with an apt repository), printing their paths and sizes. With
+# --update-key (the publisher's PEM private key of the brand's updates.publicKeys, kept outside
+# this checkout; two during a key rotation) it also writes dist/update/<channel>.json, the signed
+# feed offering the installer: its serial is the time, or one more than that of --previous-feed
+# (--rollout PERCENT sets its roll-out). The installer's address in the feed is the feed's
+# address with update/<channel>.json replaced by the installer's name, so dist/ is copied to the
+# server as it is. The brand file is checked when the Linux build is configured,
 # before anything is built; a broken rule stops the script with a message naming the field and
 # the rule, and dist/ stays empty. Builds go to build/package-linux and build/package-windows,
 # reused by the next run (beside build/release and build/windows-release, so the compiler cache
@@ -41,6 +47,7 @@
 set -euo pipefail
 brand_file=""
 declare -A option=()
+feed_args=()
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --sign-pkcs11-module | --sign-key | --sign-cert | --sign-pin-file | --sign-pkcs12 | \
@@ -48,6 +55,22 @@ while [ "$#" -gt 0 ]; do
       --apt-repo | --apt-valid-days)
       [ "$#" -ge 2 ] || { echo "package.sh: $1 needs a value" >&2; exit 1; }
       option["$1"]="$2"
+      shift 2
+      ;;
+    --update-key | --previous-feed | --rollout)
+      [ "$#" -ge 2 ] || { echo "package.sh: $1 needs a value" >&2; exit 1; }
+      case "$1" in
+        --update-key) feed_args+=(--key "$(realpath "$2")") ;;
+        --previous-feed)
+          # A copy: the previous feed may well be in dist/, which is emptied below.
+          [ -f "$2" ] || { echo "package.sh: no previous feed $2" >&2; exit 1; }
+          previous_feed="$(mktemp)"
+          trap 'rm -f "$previous_feed"' EXIT
+          cp "$2" "$previous_feed"
+          feed_args+=(--previous-feed "$previous_feed")
+          ;;
+        --rollout) feed_args+=(--rollout "$2") ;;
+      esac
       shift 2
       ;;
     -*) echo "package.sh: unknown option $1" >&2; exit 1 ;;
@@ -59,6 +82,10 @@ while [ "$#" -gt 0 ]; do
       ;;
   esac
 done
+if [ "${#feed_args[@]}" -gt 0 ] && [[ " ${feed_args[*]} " != *" --key "* ]]; then
+  echo "package.sh: --previous-feed and --rollout need --update-key" >&2
+  exit 1
+fi
 # Paths given are relative to where the script was called from.
 for name in --sign-pkcs11-module --sign-cert --sign-pin-file --sign-pkcs12 \
   --sign-password-file --apt-gpg-home --apt-repo; do
@@ -148,3 +175,7 @@ cp "$deb" "$installer" "$dist/"
 for file in "$dist/$(basename "$deb")" "$dist/$(basename "$installer")"; do
   echo "$file $(stat -c %s "$file") bytes"
 done
+if [ "${#feed_args[@]}" -gt 0 ]; then
+  ./tools/update-feed/feed-for-installer.sh "$linux_build/brand/brand.env" \
+    "$dist/$(basename "$installer")" "$dist" "${feed_args[@]}"
+fi

@@ -18,6 +18,7 @@
 #include "src/desktop_features.h"
 #include "src/hosted_app_url.h"
 #include "src/redirect_main_window.h"
+#include "src/restart_page.h"
 #include "src/startup_messages.h"
 
 namespace quillmere {
@@ -28,7 +29,11 @@ void run(std::optional<std::string_view> argument) {
   // Without a link scheme the program reads no argument at all.
   const std::string_view link =
       features.deep_link_scheme.empty() ? std::string_view() : argument.value_or("");
-  const auto address = nib::link_address(link, features.deep_link_scheme, kHostedAppUrl);
+  auto address = nib::link_address(link, features.deep_link_scheme, kHostedAppUrl);
+  if (!address) {
+    // A restart into an upgraded program comes back to the page the user was on.
+    address = take_restart_page(identifier(), kHostedAppUrl);
+  }
 
   auto builder = nib::Builder::default_builder();
   if (features.single_instance) {

@@ -28,6 +28,13 @@ GOOD = {
     "hostedAppUrl": "https://app.ledgerlark.example",
     "icon": "lark.svg",
 }
+# Public keys (a P-256 one and, refused, a P-384 one); their private halves were never kept.
+P256_KEY = ("MFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEy1o2LHonHyRlG5lyH+k5bUhyxu9uD/lR9TWpxaTjESI6l+XGmkqCo"
+            "EG/IEqrL7cLikK7VuXXWG6/gg4oTS0W4w==")
+P384_KEY = ("MHYwEAYHKoZIzj0CAQYFK4EEACIDYgAED2XBPYaO3Xh+1JPsEB9XY2F5C5ItVIkGJkcp466J2ioDFK9SYMcUguzWT"
+            "clWzOyRjADvoIXrFUMATyFSxH+SGT/VOQ8CCHvqBjIU7SHmrcbH0cdjMJZomoWnXhGaQOhE")
+UPDATES = {"feedUrl": "https://updates.ledgerlark.example/feed/stable.json",
+           "publicKeys": [P256_KEY]}
 SVG = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1"><rect width="1" height="1"/></svg>'
 
 
@@ -73,6 +80,25 @@ BAD_BRANDS = [
     ("icon PNG not square", {"icon": "wide.png"}, "icon", "it is 512 by 256 pixels"),
     ("switch not a boolean", {"singleInstance": "yes"}, "singleInstance", "true or false"),
     ("scheme the system owns", {"deepLinkScheme": "https"}, "deepLinkScheme", "already handles"),
+    ("updates not an object", {"updates": "yes"}, "updates", "must be an object"),
+    ("updates with an unknown field", {"updates": dict(UPDATES, key="x")}, "updates.key",
+     "is not a field of updates"),
+    ("updates without keys", {"updates": {"feedUrl": UPDATES["feedUrl"]}}, "updates.publicKeys",
+     "is missing"),
+    ("feed on plain http", {"updates": dict(UPDATES, feedUrl="http://updates.example/f.json")},
+     "updates.feedUrl", "https://"),
+    ("no key", {"updates": dict(UPDATES, publicKeys=[])}, "updates.publicKeys", "one to three"),
+    ("four keys", {"updates": dict(UPDATES, publicKeys=[P256_KEY] * 4)}, "updates.publicKeys",
+     "one to three"),
+    ("key not base64", {"updates": dict(UPDATES, publicKeys=["not a key"])},
+     "updates.publicKeys", "P-256"),
+    ("key of another curve", {"updates": dict(UPDATES, publicKeys=[P384_KEY])},
+     "updates.publicKeys", "P-256"),
+    ("channel with a slash", {"updates": dict(UPDATES, channel="../beta")}, "updates.channel",
+     "lower-case letters"),
+    ("download origin with a path",
+     {"updates": dict(UPDATES, downloadOrigins=["https://cdn.example/x"])},
+     "updates.downloadOrigins", "no path"),
     ("scheme with an upper-case letter", {"deepLinkScheme": "Lark"}, "deepLinkScheme",
      "lower-case letter"),
     ("apt repository on plain http", {"aptRepository": "http://apt.ledgerlark.example"},
@@ -139,7 +165,8 @@ class BrandFileTest(unittest.TestCase):
 
     def test_good_brand_reaches_every_generated_file(self):
         result = self.generate({"icon": "square.png", "deepLinkScheme": "ledger+lark",
-                                "rememberWindow": True})
+                                "rememberWindow": True,
+                                "updates": dict(UPDATES, downloadOrigins=["https://cdn.example"])})
         self.assertEqual(result.returncode, 0, result.stderr)
         values = self.read("values.cmake")
         for line in ("set(QM_SLUG ledger-lark)", "set(QM_VERSION 2.3.1)",
@@ -148,6 +175,11 @@ class BrandFileTest(unittest.TestCase):
                      "set(QM_BRAND_ICON [==[%s]==])" % os.path.join(self.dir, "square.png")):
             self.assertIn(line, values)
         self.assertIn('kName = "Ledger L\\303\\244rk"', self.read("include/config/product.h"))
+        updates = self.read("include/config/updates.h")
+        for value in ('kFeedUrl = "%s"' % UPDATES["feedUrl"], 'kChannel = "stable"',
+                      'kPublicKeys = {"%s"}' % P256_KEY, 'kDownloadOrigins = {"https://cdn.example"}'):
+            self.assertIn(value, updates)
+        self.assertIn("QM_UPDATE_CHANNEL=stable", self.read("brand.env"))
         version = self.read("include/version_strings.h")
         self.assertIn("QM_VERSION_NUMBERS 2,3,1,0", version)
         self.assertIn('QM_ORIGINAL_FILENAME "ledger-lark.exe"', version)
@@ -173,6 +205,8 @@ class BrandFileTest(unittest.TestCase):
                       'kIdentifier = "com.quillmere.app"'):
             self.assertIn(value, product)
         self.assertNotIn("QM_ORIGINAL_FILENAME", self.read("include/version_strings.h"))
+        self.assertIn("std::array<std::string_view, 0> kPublicKeys = {}",
+                      self.read("include/config/updates.h"))
         self.assertIn("MimeType=x-scheme-handler/lark;\n", self.read("deb/app.desktop"))
         self.assertIn('!define DEEP_LINK_SCHEME "lark"', self.read("nsis/brand.nsh"))
 

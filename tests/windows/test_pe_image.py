@@ -14,7 +14,7 @@ import pefile
 SYSTEM_DLLS = {
     "advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "ole32.dll",
     "oleaut32.dll", "shell32.dll", "shlwapi.dll", "user32.dll", "version.dll", "ws2_32.dll",
-    "bcrypt.dll", "crypt32.dll", "uxtheme.dll", "dwmapi.dll", "shcore.dll",
+    "bcrypt.dll", "crypt32.dll", "uxtheme.dll", "dwmapi.dll", "shcore.dll", "winhttp.dll",
 }
 LANG_EN_US = 1033
 ICON_IMAGE_SIZE = 67624

@@ -4,6 +4,7 @@ A brand names the product a company ships with quillmere: its name, identifier, 
 publisher, texts, hosted application and icon, and three switches of the desktop behaviour.
 Without a brand file every value is quillmere's own (DEFAULT).
 """
+import base64
 import json
 import os
 import re
@@ -32,6 +33,7 @@ class Brand:
     remember_window: bool
     deep_link_scheme: str
     apt_repository: Optional[str] = None  # the https address of the brand's apt repository
+    updates: Optional["UpdateSettings"] = None  # None: the program looks for no updates
 
     @property
     def slug(self):
@@ -42,13 +44,26 @@ class Brand:
         return self is not DEFAULT
 
 
+@dataclass(frozen=True)
+class UpdateSettings:
+    """Where the program finds its signed update feed and the keys that may sign it."""
+    feed_url: str
+    public_keys: tuple  # base64 of each key's DER SubjectPublicKeyInfo (P-256)
+    channel: str
+    download_origins: tuple  # origins besides the feed's that downloads may come from
+
+
 DEFAULT = Brand(product_name="quillmere", identifier="com.quillmere.app", version="0.1.0",
                 publisher="quillmere", description=None, homepage=None, hosted_app_url=None,
                 icon=None, single_instance=True, remember_window=False, deep_link_scheme="")
 
 REQUIRED = ("productName", "identifier", "version", "publisher", "hostedAppUrl", "icon")
 OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme",
-            "aptRepository")
+            "aptRepository", "updates")
+UPDATE_FIELDS = ("feedUrl", "publicKeys", "channel", "downloadOrigins")
+# The DER SubjectPublicKeyInfo of a P-256 key up to its point: an EC key on the named curve
+# prime256v1, then an uncompressed point of 64 bytes.
+P256_KEY_PREFIX = bytes.fromhex("3059301306072a8648ce3d020106082a8648ce3d030107034200" "04")
 
 # Characters that Windows or Linux refuses in a file name.
 NOT_IN_FILE_NAMES = set('<>:"/\\|?*')
@@ -228,6 +243,60 @@ def checked_deep_link_scheme(value):
     return _deep_link_scheme({"deepLinkScheme": value})
 
 
+def _web_address(value, allow_loopback_http, with_path):
+    """Whether `value` is an https:// address (http:// to a loopback host when allowed), with a
+    path when `with_path`, else an origin alone."""
+    rest = r"(/[^\s\"'<>\\`{}|^#]*)?" if with_path else ""
+    if re.fullmatch("https://%s%s%s" % (HOST, PORT, rest), value):
+        return True
+    return allow_loopback_http and bool(re.fullmatch(
+        r"http://(localhost|127\.[0-9]+\.[0-9]+\.[0-9]+|\[::1\])%s%s" % (PORT, rest), value))
+
+
+def _updates(data, allow_loopback_http):
+    if "updates" not in data:
+        return None
+    value = data["updates"]
+    if not isinstance(value, dict):
+        _fail("updates", value, "must be an object with feedUrl, publicKeys and optionally "
+              "channel and downloadOrigins")
+    unknown = sorted(set(value) - set(UPDATE_FIELDS))
+    if unknown:
+        _fail("updates." + unknown[0], None, "is not a field of updates; the fields are %s" %
+              ", ".join(UPDATE_FIELDS))
+    for field in ("feedUrl", "publicKeys"):
+        if field not in value:
+            _fail("updates." + field, None, "is missing; updates needs feedUrl and publicKeys")
+    feed_url = value["feedUrl"]
+    if not isinstance(feed_url, str) or not _web_address(feed_url, allow_loopback_http, True):
+        _fail("updates.feedUrl", feed_url, "must be an https:// address with no space, quote, "
+              "backslash, angle bracket or fragment")
+    keys = value["publicKeys"]
+    key_rule = ("must be a list of one to three public keys, each the base64 of a P-256 key's "
+                "DER SubjectPublicKeyInfo (openssl pkey -pubout -outform DER | base64 -w0)")
+    if not isinstance(keys, list) or not 1 <= len(keys) <= 3 or len(set(map(str, keys))) != len(keys):
+        _fail("updates.publicKeys", keys, key_rule + ", none twice")
+    for key in keys:
+        try:
+            der = base64.b64decode(key, validate=True) if isinstance(key, str) else b""
+        except ValueError:
+            der = b""
+        if len(der) != len(P256_KEY_PREFIX) + 64 or not der.startswith(P256_KEY_PREFIX) \
+                or base64.b64encode(der).decode() != key:
+            _fail("updates.publicKeys", key, key_rule)
+    channel = value.get("channel", "stable")
+    if not isinstance(channel, str) or not re.fullmatch(r"[a-z0-9][a-z0-9-]{0,31}", channel):
+        _fail("updates.channel", channel, "must be 1 to 32 lower-case letters, digits and "
+              "hyphens, starting with a letter or digit (it names the feed file <channel>.json)")
+    origins = value.get("downloadOrigins", [])
+    if not isinstance(origins, list) or not all(
+            isinstance(o, str) and _web_address(o, allow_loopback_http, False) for o in origins):
+        _fail("updates.downloadOrigins", origins, "must be a list of https:// origins: a host "
+              "and an optional port, no path")
+    return UpdateSettings(feed_url=feed_url, public_keys=tuple(keys), channel=channel,
+                          download_origins=tuple(origins))
+
+
 def read_brand(path, allow_loopback_http=False):
     """The Brand that the file at `path` describes; raises BrandError naming what is wrong."""
     try:
@@ -263,4 +332,5 @@ def read_brand(path, allow_loopback_http=False):
         remember_window=_switch(data, "rememberWindow", DEFAULT.remember_window),
         deep_link_scheme=_deep_link_scheme(data),
         apt_repository=_apt_repository(data),
+        updates=_updates(data, allow_loopback_http),
     )

@@ -1,5 +1,6 @@
 #include "nib/gtk/webkit/webkit_webview.h"
 
+#include <filesystem>
 #include <utility>
 
 #include "nib/core/startup_timeline.h"
@@ -94,7 +95,16 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   recovery_ = std::make_unique<WebkitRecovery>(view_.get(), [this] { return background_; });
   g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
 
+  restart_bar_ = std::make_unique<RestartBar>(
+      setup.product_name, std::filesystem::path(g_get_user_data_dir()) / setup.identifier,
+      [this] {
+        const gchar* uri = webkit_web_view_get_uri(view_.get());
+        return std::string(uri != nullptr ? uri : "");
+      },
+      [this] { gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(widget()))); });
+
   content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
+  gtk_box_pack_start(content_.get(), restart_bar_->widget(), FALSE, FALSE, 0);
   gtk_box_pack_start(content_.get(), widget(), TRUE, TRUE, 0);
   gtk_box_pack_end(content_.get(), downloads_.widget(), FALSE, FALSE, 0);
   gtk_widget_show(widget());

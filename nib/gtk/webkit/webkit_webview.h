@@ -9,6 +9,7 @@
 
 #include "nib/gtk/system/gobject_ref.h"
 #include "nib/gtk/webkit/download_bar.h"
+#include "nib/gtk/webkit/restart_bar.h"
 #include "nib/gtk/webkit/webkit_environment.h"
 #include "nib/gtk/webkit/webkit_recovery.h"
 #include "nib/shell/platform.h"
@@ -31,7 +32,7 @@ class WebkitWebview final : public PlatformWebview {
   WebkitWebview& operator=(const WebkitWebview&) = delete;
 
   GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
-  // What the window holds: the web view with the download bar below it.
+  // What the window holds: the web view with the restart bar above it and the download bar below.
   GtkWidget* content() const { return GTK_WIDGET(content_.get()); }
 
   void set_background(const Color& color);
@@ -75,6 +76,7 @@ class WebkitWebview final : public PlatformWebview {
   bool zoom_keys_;
   Color background_{255, 255, 255, 255};
   std::unique_ptr<WebkitRecovery> recovery_;
+  std::unique_ptr<RestartBar> restart_bar_;
 };
 
 }  // namespace nib::gtk

@@ -1,0 +1,30 @@
+#include "config/update_settings.h"
+
+#include "config/product.h"
+#include "config/updates.h"
+#include "nib/update/base64.h"
+
+namespace quillmere {
+
+nib::update::UpdateIdentity update_identity() {
+  nib::update::UpdateIdentity self;
+  self.product = product::kIdentifier;
+  self.channel = updates::kChannel;
+  self.version = product::kVersion;
+  self.feed_url = updates::kFeedUrl;
+  for (const std::string_view origin : updates::kDownloadOrigins) {
+    self.download_origins.emplace_back(origin);
+  }
+  // The brand file's keys were checked when the build was configured.
+  for (const std::string_view key : updates::kPublicKeys) {
+    if (auto der = nib::update::base64_decode(key)) {
+      self.public_keys.push_back(std::move(*der));
+    }
+  }
+#ifdef QM_UPDATES_ALLOW_LOOPBACK_HTTP
+  self.allow_loopback_http = true;
+#endif
+  return self;
+}
+
+}  // namespace quillmere

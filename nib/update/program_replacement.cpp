@@ -1,0 +1,46 @@
+#include "nib/update/program_replacement.h"
+
+#include <charconv>
+
+#include "nib/desktop/deep_link.h"
+
+namespace nib::update {
+
+bool offer_restart(const FileIdentity& running, const std::optional<FileIdentity>& on_disk,
+                   bool on_disk_executable, const std::optional<FileIdentity>& offered) {
+  return on_disk && on_disk_executable && *on_disk != running && on_disk != offered;
+}
+
+std::string restart_bar_text(std::string_view product_name) {
+  return std::string(product_name) + " has been updated";
+}
+
+std::string restart_note(std::int64_t now, std::string_view address) {
+  return std::to_string(now) + " " + std::string(address) + "\n";
+}
+
+std::optional<std::string> restart_address(std::string_view note, std::int64_t now,
+                                           std::string_view origin) {
+  if (!note.ends_with('\n')) {
+    return std::nullopt;
+  }
+  note.remove_suffix(1);
+  const auto space = note.find(' ');
+  std::int64_t written = 0;
+  if (space == std::string_view::npos ||
+      std::from_chars(note.data(), note.data() + space, written).ptr != note.data() + space ||
+      now < written || now - written > kRestartNoteLifetimeSeconds) {
+    return std::nullopt;
+  }
+  const std::string_view address = note.substr(space + 1);
+  if (address.size() <= origin.size() || !address.starts_with(origin) ||
+      address[origin.size()] != '/') {
+    return std::nullopt;
+  }
+  // The path, query and fragment go through the rules of the app's own links.
+  constexpr std::string_view kScheme = "restart";
+  return link_address(std::string(kScheme) + "://" + std::string(address.substr(origin.size() + 1)),
+                      kScheme, origin);
+}
+
+}  // namespace nib::update

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "nib/update/feed_check.h"
+
+namespace nib::win32 {
+
+// A verified installer in the data folder, held open without write or delete sharing so nothing
+// can change it before it runs.
+struct PreparedUpdate {
+  std::string version;
+  std::filesystem::path installer;
+  HANDLE held = INVALID_HANDLE_VALUE;
+};
+
+struct UpdateCheckResult {
+  std::string log_line;  // what happened, one line for the program's log
+  std::optional<PreparedUpdate> ready;
+};
+
+// One update check: reads the feed at the identity's address through WinHTTP, runs the checks
+// (update::check_feed) against the state kept in `data_folder` ("update-state", written back with
+// the highest serial seen), and for a release that passes downloads its installer into
+// `data_folder` as "update-<version>.exe" (under a partial name until verified), checking its
+// size as it comes and its SHA-256 at the end. Any failure leaves no installer behind.
+UpdateCheckResult check_for_update(const update::UpdateIdentity& self,
+                                   const std::filesystem::path& data_folder,
+                                   update::CheckStart start);
+
+}  // namespace nib::win32
