@@ -3,6 +3,7 @@ back to the opener and shares the session, same-origin "_blank" links open app w
 sites go to the system's handler, the pop-up blocker and the window limit hold, app windows have
 no channel, and closing the main window ends the program with 0 whatever is open."""
 import json
+import os
 import time
 import unittest
 
@@ -21,6 +22,7 @@ BLANK_THEN_SET = (90, 90)
 SAME_ORIGIN_LINK = (90, 150)
 OTHER_ORIGIN_LINK = (90, 210)
 ONE_MORE = (90, 270)
+EXPORT_LINK = (90, 330)
 
 PAGE = """<!DOCTYPE html><html><head><meta charset="UTF-8"><title>%s</title>
 <script src="/common.js"></script></head><body><script>%s</script></body></html>"""
@@ -67,6 +69,9 @@ class Popups(harness.E2ETestCase):
         self.stand_in.extra_files["/second"] = (html, SECOND.encode())
         self.stand_in.extra_files["/counted"] = (html, COUNTED.encode())
         self.stand_in.extra_files["/after-sign-in"] = ("text/plain", b"ok")
+        self.stand_in.extra_files["/export"] = (
+            "text/csv", b"a,b\n1,2\n",
+            (("Content-Disposition", 'attachment; filename="export.csv"'),))
         self.provider = stand_in.StandIn(host="127.0.0.2", port=PROVIDER_PORT)
         self.provider.handlers["/auth"] = redirect_to_callback
         self.provider.extra_files["/from-blank"] = (html, PAGE.encode() % (b"Provider", b""))
@@ -141,6 +146,21 @@ class Popups(harness.E2ETestCase):
         x11.request_close(app_window)
         self.wait_for_windows(program, 1)
         time.sleep(0.5)
+        self.assertTrue(program.running())
+        self.assertEqual(program.close_window(), 0)
+
+    def test_a_new_window_that_downloads_closes_and_the_file_arrives(self):
+        program = self.launch_loaded()
+        main = program.window()
+        x11.click(main, *EXPORT_LINK)
+        folder = os.path.join(self.sandbox.home, "Downloads")
+        harness.wait_until(
+            lambda: os.path.isdir(folder) and os.listdir(folder) == ["export.csv"], 20.0,
+            lambda: "export.csv in Downloads; it has %s" % (
+                os.listdir(folder) if os.path.isdir(folder) else None))
+        with open(os.path.join(folder, "export.csv"), "rb") as f:
+            self.assertEqual(f.read(), b"a,b\n1,2\n")
+        self.wait_for_windows(program, 1)
         self.assertTrue(program.running())
         self.assertEqual(program.close_window(), 0)
 

@@ -173,6 +173,7 @@ void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
   mark_load_event(view, event);
   if (event == WEBKIT_LOAD_COMMITTED) {
     auto* webview = static_cast<WebkitWebview*>(self);
+    webview->committed_ = true;
     webview->recovery_->committed();
     webview->host_.page_committed(webview_label_of(view));
     webview->first_page_done();
@@ -199,9 +200,18 @@ gboolean WebkitWebview::on_permission_query(WebKitWebView* /*view*/,
 void WebkitWebview::on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download,
                                         gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
-  if (webkit_download_get_web_view(download) == webview->view_.get()) {
-    webview->downloads_.add(download);
+  if (webkit_download_get_web_view(download) != webview->view_.get()) {
+    return;
   }
+  if (webview->depth_ == 0 || webview->committed_) {
+    webview->downloads_.add(download);
+    return;
+  }
+  // An app window whose first page turned out to be a download (an export link, a pop-up of a
+  // file's address): the main window's bar shows it, and the window, which would stay blank,
+  // closes as its page would close it.
+  webview->root_->downloads_.add(download);
+  webkit_web_view_try_close(webview->view_.get());
 }
 
 // An element's fullscreen request (a video, a game) makes the window fullscreen; Escape or the

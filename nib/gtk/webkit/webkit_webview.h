@@ -104,8 +104,9 @@ class WebkitWebview final : public PlatformWebview {
   const WebkitEnvironment& environment_;
   const WindowDefinition& definition_;
   AppWindowOpener* app_windows_ = nullptr;
-  const WebkitWebview* root_ = this;  // the configured window's web view at the head of openers
-  std::size_t depth_ = 0;             // app windows between this one and root_
+  WebkitWebview* root_ = this;  // the configured window's web view at the head of openers
+  std::size_t depth_ = 0;       // app windows between this one and root_
+  bool committed_ = false;      // the web view has shown a page
 };
 
 }  // namespace nib::gtk
