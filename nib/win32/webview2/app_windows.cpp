@@ -21,12 +21,6 @@ constexpr const wchar_t* kClassName = L"nib-app-window";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr int kLogicalDpi = 96;
 
-template <typename Handler, typename... Arguments, typename Function>
-ComPtr<Handler> handler(Function function) {
-  return ComPtr<Handler>::adopt(new FunctionHandler<Handler, Arguments...>(
-      std::function<HRESULT(Arguments...)>(std::move(function))));
-}
-
 DesktopRect desktop_rect(const RECT& rect) {
   return {rect.left, rect.top, static_cast<std::uint32_t>(rect.right - rect.left),
           static_cast<std::uint32_t>(rect.bottom - rect.top)};
@@ -88,8 +82,9 @@ void AppWindow::open(NewWindowContext context,
   const std::weak_ptr<AppWindow> weak = window;
   const HRESULT result = window->context_.environment->CreateCoreWebView2Controller(
       window->window_,
-      handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-              ICoreWebView2Controller*>([weak](HRESULT created, ICoreWebView2Controller* made) {
+      make_handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
+                   ICoreWebView2Controller*>([weak](HRESULT created,
+                                                    ICoreWebView2Controller* made) {
         if (auto held = weak.lock()) {
           held->on_controller(SUCCEEDED(created) ? made : nullptr);
         }
@@ -171,8 +166,8 @@ bool AppWindow::set_up_webview() {
   ICoreWebView2Environment* environment = context_.environment.get();
   PlatformHost* host = context_.host;
   if (FAILED(webview_->add_WebResourceRequested(
-          handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-                  ICoreWebView2WebResourceRequestedEventArgs*>(
+          make_handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
+                       ICoreWebView2WebResourceRequestedEventArgs*>(
               [environment, host](ICoreWebView2*,
                                   ICoreWebView2WebResourceRequestedEventArgs* args) {
                 ComPtr<ICoreWebView2WebResourceRequest> request;
@@ -201,8 +196,8 @@ bool AppWindow::set_up_webview() {
   }
   const HWND window = window_;
   return SUCCEEDED(webview_->add_WindowCloseRequested(
-      handler<ICoreWebView2WindowCloseRequestedEventHandler, ICoreWebView2*,
-              IUnknown*>([window](ICoreWebView2*, IUnknown*) {
+      make_handler<ICoreWebView2WindowCloseRequestedEventHandler, ICoreWebView2*,
+                   IUnknown*>([window](ICoreWebView2*, IUnknown*) {
         DestroyWindow(window);
         return S_OK;
       }).get(),
@@ -295,8 +290,8 @@ HRESULT answer_request(ICoreWebView2* opener, ICoreWebView2NewWindowRequestedEve
 HRESULT listen_for_new_windows(ICoreWebView2& webview, NewWindowContext context) {
   EventRegistrationToken token{};
   return webview.add_NewWindowRequested(
-      handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-              ICoreWebView2NewWindowRequestedEventArgs*>(
+      make_handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+                   ICoreWebView2NewWindowRequestedEventArgs*>(
           [context = std::move(context)](ICoreWebView2* opener,
                                          ICoreWebView2NewWindowRequestedEventArgs* args) {
             return answer_request(opener, args, context);
