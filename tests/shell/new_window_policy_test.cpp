@@ -14,8 +14,8 @@ namespace {
 using enum NewWindowAction;
 
 constexpr std::string_view kApp = "https://app.example";
-const std::string kAppPage = "https://app.example/inbox";
-const std::string kProviderPage = "https://login.provider.example/consent";
+constexpr const char* kAppPage = "https://app.example/inbox";
+constexpr const char* kProviderPage = "https://login.provider.example/consent";
 
 struct Row {
   const char* what;
