@@ -50,6 +50,7 @@ void run(std::optional<std::string_view> argument) {
     // Without a bus or runtime folder to claim in, the program runs on as if alone.
   }
   builder.remember_window(features.remember_window);
+  builder.app_windows(std::string(kHostedAppUrl));
   if (address) {
     builder.setup(redirect_main_window_to(*address));
   } else {

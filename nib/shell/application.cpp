@@ -134,9 +134,32 @@ ChannelReply Application::handle_channel_call(const ChannelRequest& request) {
 }
 
 void Application::new_window_requested(std::string_view url) {
-  if (hand_new_window_to_system(url)) {
+  // What the engine did not tell counts as a link the user clicked; it opens no app window.
+  NewWindowRequest request;
+  request.url = url;
+  request.user_gesture = true;
+  (void)act_on_new_window(request, {});
+}
+
+NewWindowAction Application::answer_new_window(const NewWindowRequest& request) {
+  return act_on_new_window(request, desktop_.app_origin);
+}
+
+NewWindowAction Application::act_on_new_window(const NewWindowRequest& request,
+                                               std::string_view app_origin) {
+  const NewWindowAction action = decide_new_window(request, app_origin, app_windows_open_);
+  if (action == NewWindowAction::system_handler) {
     // A handler that cannot be started leaves nothing to report to: the page asked for a window.
-    (void)launcher_.open_with_default_handler(url);
+    (void)launcher_.open_with_default_handler(request.url);
+  } else if (action != NewWindowAction::nothing) {
+    ++app_windows_open_;
+  }
+  return action;
+}
+
+void Application::app_window_closed() {
+  if (app_windows_open_ > 0) {
+    --app_windows_open_;
   }
 }
 

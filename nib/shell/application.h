@@ -45,6 +45,8 @@ class Application final : public PlatformHost {
   AssetResponse serve_private_asset(std::string_view request_uri) override;
   ChannelReply handle_channel_call(const ChannelRequest& request) override;
   void new_window_requested(std::string_view url) override;
+  NewWindowAction answer_new_window(const NewWindowRequest& request) override;
+  void app_window_closed() override;
   void window_destroyed(std::string_view label) override;
   void window_creation_failed(std::string_view error) override;
   void window_event(std::string_view window_label, const WindowEvent& event) override;
@@ -55,6 +57,7 @@ class Application final : public PlatformHost {
  private:
   void create_window(std::size_t index);
   void call_setup_hook();
+  NewWindowAction act_on_new_window(const NewWindowRequest& request, std::string_view app_origin);
   // application_desktop.cpp: the remembered first window and hand-overs from later starts.
   std::optional<WindowPlacement> remembered_placement(const WindowDefinition& definition);
   void remembered_window_event(std::string_view window_label, const WindowEvent& event);
@@ -75,6 +78,7 @@ class Application final : public PlatformHost {
   std::string remembered_label_;
   std::vector<SecondStart> early_second_starts_;  // arrived before the setup hook ran
   bool set_up_ = false;
+  std::size_t app_windows_open_ = 0;
 };
 
 }  // namespace nib

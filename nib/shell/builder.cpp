@@ -32,6 +32,11 @@ Builder& Builder::remember_window(bool remember) {
   return *this;
 }
 
+Builder& Builder::app_windows(std::string app_origin) {
+  desktop_.app_origin = std::move(app_origin);
+  return *this;
+}
+
 BuildFailure Builder::run(Context context) && {
   if (test_seam_forces("build")) {
     return {texts::forced_failure("build")};

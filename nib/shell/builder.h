@@ -37,6 +37,11 @@ class Builder {
   // application's data folder), fitted to the displays that exist now.
   Builder& remember_window(bool remember);
 
+  // Pop-ups of the pages at `app_origin` (the hosted application's origin, "https://host[:port]")
+  // and their second windows open as app windows of their own (new_window_policy.h); without it
+  // every new window goes to the system's default handler.
+  Builder& app_windows(std::string app_origin);
+
   // Builds the application from the builder and the context: registers the built-in command
   // groups, takes over the services and initialises each with its entry of the per-service
   // settings (or none), and prepares the platform. If that fails it returns why. Otherwise it

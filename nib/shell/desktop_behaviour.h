@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "nib/shell/app.h"
 #include "nib/shell/single_instance.h"
@@ -13,6 +14,9 @@ struct DesktopBehaviour {
   std::unique_ptr<InstanceClaim> claim;
   SecondStartHook second_start;
   bool remember_window = false;
+  // The hosted application's origin: its pop-ups and second windows open as app windows
+  // (Builder::app_windows). Empty: every new window goes to the system's handler.
+  std::string app_origin;
 };
 
 }  // namespace nib

@@ -5,6 +5,7 @@
 
 #include "nib/assets/asset_response.h"
 #include "nib/shell/channel_call.h"
+#include "nib/shell/new_window_policy.h"
 #include "nib/shell/window_event.h"
 
 namespace nib {
@@ -24,6 +25,18 @@ class PlatformHost {
   // A page asked for a new window (a link with target "_blank", window.open). The framework
   // opens no window of its own for it.
   virtual void new_window_requested(std::string_view url) = 0;
+
+  // A page asked for a new window, with what the engine told of the request. Answers what the
+  // backend does with it (new_window_policy.h); the system's handler has been handed the address
+  // already. For app_popup and app_window the backend opens an app window whose web view is
+  // related to the asking one (it shares its session and keeps the opener where the page asked),
+  // loads no start page and has no page scripts and no channel; when that window is gone, or
+  // could not be opened, the backend calls app_window_closed().
+  virtual NewWindowAction answer_new_window(const NewWindowRequest& request) {
+    (void)request;
+    return NewWindowAction::nothing;
+  }
+  virtual void app_window_closed() {}
 
   // The window has been closed and destroyed; its PlatformWindow must not be used any more.
   virtual void window_destroyed(std::string_view label) = 0;

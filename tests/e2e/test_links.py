@@ -1,5 +1,6 @@
-"""Links and new-window requests in the hosted app: nothing opens inside the program; web
-addresses go to the system's default handler; plain links stay with the engine."""
+"""Links and new-window requests in the hosted app: links to other sites go to the system's
+default handler, a script's pop-up opens in an app window (test_popups.py), other schemes are
+dropped; plain links stay with the engine."""
 import time
 import unittest
 
@@ -24,21 +25,27 @@ class HostedLinks(harness.E2ETestCase):
         self.assertEqual(self.sandbox.wait_for_handled_urls(1),
                          ["https://example.test/blank-link?x=1"])
 
-        # An ftp: address is dropped; the https: one after it is handed over in parsed form.
+        # An ftp: address is dropped; the https: pop-up after it opens in an app window.
         x11.click(window, *OPEN_FTP)
         self.stand_in.wait_for_report("opened", count=1)
         x11.click(window, *OPEN_HTTPS)
         self.stand_in.wait_for_report("opened", count=2)
-        self.assertEqual(self.sandbox.wait_for_handled_urls(2),
-                         ["https://example.test/blank-link?x=1",
-                          "https://example.test/window-open"])
+        self.assertEqual([r["gotWindow"] for r in self.stand_in.reports("opened")],
+                         [False, True])
+        popups = harness.wait_until(
+            lambda: [w for w in x11.visible_top_level_windows(program.pid) if w != window],
+            15.0, "the pop-up's window")
+        x11.request_close(popups[0])
+        harness.wait_until(lambda: x11.visible_top_level_windows(program.pid) == [window], 15.0,
+                           "the pop-up's window to close")
+        self.assertEqual(self.sandbox.handled_urls(), ["https://example.test/blank-link?x=1"])
 
         x11.click(window, *PLAIN_LINK)
         report = self.stand_in.wait_for_report("next")
         self.assertEqual(report["href"], "http://localhost:47631/next")
 
         time.sleep(0.5)
-        self.assertEqual(len(self.sandbox.handled_urls()), 2)
+        self.assertEqual(len(self.sandbox.handled_urls()), 1)
         self.assertEqual(x11.visible_top_level_windows(program.pid), [window])
 
 

@@ -133,6 +133,33 @@ TEST_F(ApplicationTest, ServesThePrivateOriginAndHandsNewWindowsToTheSystem) {
   });
 }
 
+TEST_F(ApplicationTest, CountsOpenAppWindowsAndHandsOtherSitesToTheSystem) {
+  run([this](FakePlatform& platform, Application& application) {
+    DesktopBehaviour desktop;
+    desktop.app_origin = "https://app.example";
+    application.set_desktop(std::move(desktop));
+    NewWindowRequest popup;
+    popup.url = "https://login.example/auth";
+    popup.trigger = NewWindowTrigger::script;
+    popup.user_gesture = true;
+    popup.opener_url = "https://app.example/";
+    for (std::size_t i = 0; i < kMaxAppWindows; ++i) {
+      EXPECT_EQ(platform.host().answer_new_window(popup), NewWindowAction::app_popup) << i;
+    }
+    EXPECT_EQ(platform.host().answer_new_window(popup), NewWindowAction::nothing);
+    platform.host().app_window_closed();
+    EXPECT_EQ(platform.host().answer_new_window(popup), NewWindowAction::app_popup);
+
+    NewWindowRequest link = popup;
+    link.trigger = NewWindowTrigger::link;
+    EXPECT_EQ(platform.host().answer_new_window(link), NewWindowAction::system_handler);
+    // The engine-blind path never opens an app window, even for the app's own origin.
+    platform.host().new_window_requested("https://app.example/doc");
+    EXPECT_EQ(launcher_.opened,
+              (std::vector<std::string>{"https://login.example/auth", "https://app.example/doc"}));
+  });
+}
+
 TEST_F(ApplicationTest, QuitsWhenTheLastWindowHasClosed) {
   context_.config.app.windows = {window("main"), window("second")};
   run([](FakePlatform& platform, Application&) {

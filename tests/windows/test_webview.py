@@ -20,6 +20,7 @@ HOSTED_APP_URL = "http://127.0.0.1:47631"
 BROWSER_ARGUMENTS = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection "
                      "--autoplay-policy=no-user-gesture-required")
 HTTPS_CLASS_COMMAND = r"HKLM\Software\Classes\https\shell\open\command"
+MAILTO_CLASS_COMMAND = r"HKLM\Software\Classes\mailto\shell\open\command"
 
 
 def windows_path(path):
@@ -41,8 +42,9 @@ class WebviewTest(unittest.TestCase):
         cls.record_path = os.path.join(cls.folder, "engine-record.txt")
         cls.urls_path = os.path.join(cls.folder, "urls.txt")
         # The system's default https handler records the addresses it is given.
-        wine.run("reg", ["add", HTTPS_CLASS_COMMAND, "/ve", "/d",
-                         '"%s" "%%1"' % windows_path(recorder), "/f"])
+        for command in (HTTPS_CLASS_COMMAND, MAILTO_CLASS_COMMAND):
+            wine.run("reg", ["add", command, "/ve", "/d",
+                             '"%s" "%%1"' % windows_path(recorder), "/f"])
         data_folder = os.path.join(wine.local_app_data(), IDENTIFIER)
         shutil.rmtree(data_folder, ignore_errors=True)
 
@@ -80,7 +82,8 @@ class WebviewTest(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        wine.run("reg", ["delete", HTTPS_CLASS_COMMAND, "/f"])
+        for command in (HTTPS_CLASS_COMMAND, MAILTO_CLASS_COMMAND):
+            wine.run("reg", ["delete", command, "/f"])
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def details(self, what):
@@ -187,11 +190,14 @@ class WebviewTest(unittest.TestCase):
         self.assertTrue(page.lower().startswith("<!doctype html>"), page[:60])
 
     def test_new_windows_go_to_the_system_or_nowhere(self):
+        # Without a click nothing opens; a mail address goes to the system; a script address
+        # nowhere. None opens a window of the engine's own (test_webview_popups.py: app windows).
         self.assertEqual(self.details("new-window"), [
             "https://example.com/path?from=window.open handled",
+            "mailto:someone@example.com handled",
             "javascript:alert(document.cookie) handled"])
         with open(self.urls_path, encoding="utf-8") as f:
-            self.assertEqual(f.read().splitlines(), ["https://example.com/path?from=window.open"])
+            self.assertEqual(f.read().splitlines(), ["mailto:someone@example.com"])
 
 
 if __name__ == "__main__":

@@ -60,27 +60,52 @@ std::string_view webview_label_of(WebKitWebView* view) {
 
 WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup,
                              PlatformHost& host, std::function<void()> first_page_committed)
+    : WebkitWebview(environment, *setup.definition, host, setup.page_scripts, nullptr) {
+  first_page_committed_ = std::move(first_page_committed);
+  // Only the configured window watches for an upgrade of the program; app windows close with it.
+  restart_bar_ = std::make_unique<RestartBar>(
+      setup.product_name, std::filesystem::path(g_get_user_data_dir()) / setup.identifier,
+      [this] {
+        const gchar* uri = webkit_web_view_get_uri(view_.get());
+        return std::string(uri != nullptr ? uri : "");
+      },
+      [this] { gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(widget()))); });
+  gtk_box_pack_start(content_.get(), restart_bar_->widget(), FALSE, FALSE, 0);
+  gtk_box_reorder_child(content_.get(), restart_bar_->widget(), 0);
+  g_object_set_data_full(G_OBJECT(view_.get()), kLabelKey, new std::string(setup.definition->label),
+                         [](gpointer label) { delete static_cast<std::string*>(label); });
+}
+
+WebkitWebview::WebkitWebview(WebkitWebview& opener)
+    : WebkitWebview(opener.environment_, opener.definition_, opener.host_, {}, opener.view_.get()) {
+  app_windows_ = opener.app_windows_;
+  root_ = opener.root_;
+  depth_ = opener.depth_ + 1;
+}
+
+WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
+                             const WindowDefinition& definition, PlatformHost& host,
+                             const std::vector<std::string>& page_scripts, WebKitWebView* related)
     : context_(environment.context()),
       host_(host),
       permissions_(environment.permissions()),
       spell_checking_(environment.spell_checking()),
-      first_page_committed_(std::move(first_page_committed)),
-      zoom_keys_(setup.definition->zoom_hotkeys_enabled) {
-  const WindowDefinition& definition = *setup.definition;
+      zoom_keys_(definition.zoom_hotkeys_enabled),
+      environment_(environment),
+      definition_(definition) {
   auto settings = view_settings(definition, environment.acceleration_policy());
-  auto scripts = content_manager(setup.page_scripts);
+  auto scripts = content_manager(page_scripts);
   auto policies =
       GObjectRef<WebKitWebsitePolicies>::adopt(webkit_website_policies_new_with_policies(
           "autoplay",
           engine_options(definition).autoplay_without_gesture ? WEBKIT_AUTOPLAY_ALLOW
                                                               : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND,
           nullptr));
-  view_ = GObjectRef<WebKitWebView>::retain(WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context(), "settings", settings.get(),
-      "user-content-manager", scripts.get(), "website-policies", policies.get(), nullptr)));
+  view_ = GObjectRef<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context(), "settings",
+                   settings.get(), "user-content-manager", scripts.get(), "website-policies",
+                   policies.get(), "related-view", related, nullptr)));
 
-  g_object_set_data_full(G_OBJECT(view_.get()), kLabelKey, new std::string(definition.label),
-                         [](gpointer label) { delete static_cast<std::string*>(label); });
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
@@ -95,16 +120,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   recovery_ = std::make_unique<WebkitRecovery>(view_.get(), [this] { return background_; });
   g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
 
-  restart_bar_ = std::make_unique<RestartBar>(
-      setup.product_name, std::filesystem::path(g_get_user_data_dir()) / setup.identifier,
-      [this] {
-        const gchar* uri = webkit_web_view_get_uri(view_.get());
-        return std::string(uri != nullptr ? uri : "");
-      },
-      [this] { gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(widget()))); });
-
   content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
-  gtk_box_pack_start(content_.get(), restart_bar_->widget(), FALSE, FALSE, 0);
   gtk_box_pack_start(content_.get(), widget(), TRUE, TRUE, 0);
   gtk_box_pack_end(content_.get(), downloads_.widget(), FALSE, FALSE, 0);
   gtk_widget_show(widget());
@@ -168,6 +184,7 @@ void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
   mark_load_event(view, event);
   if (event == WEBKIT_LOAD_COMMITTED) {
     auto* webview = static_cast<WebkitWebview*>(self);
+    webview->committed_ = true;
     webview->recovery_->committed();
     webview->host_.page_committed(webview_label_of(view));
     webview->first_page_done();
@@ -194,9 +211,18 @@ gboolean WebkitWebview::on_permission_query(WebKitWebView* /*view*/,
 void WebkitWebview::on_download_started(WebKitWebContext* /*context*/, WebKitDownload* download,
                                         gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
-  if (webkit_download_get_web_view(download) == webview->view_.get()) {
-    webview->downloads_.add(download);
+  if (webkit_download_get_web_view(download) != webview->view_.get()) {
+    return;
   }
+  if (webview->depth_ == 0 || webview->committed_) {
+    webview->downloads_.add(download);
+    return;
+  }
+  // An app window whose first page turned out to be a download (an export link, a pop-up of a
+  // file's address): the main window's bar shows it, and the window, which would stay blank,
+  // closes as its page would close it.
+  webview->root_->downloads_.add(download);
+  webkit_web_view_try_close(webview->view_.get());
 }
 
 // An element's fullscreen request (a video, a game) makes the window fullscreen; Escape or the
@@ -270,25 +296,47 @@ gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMe
   return FALSE;  // show what is left
 }
 
+// A link or form that targets a new window goes on to the create signal, where every
+// new-window request is decided.
 gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
-                                         WebKitPolicyDecisionType type, gpointer self) {
+                                         WebKitPolicyDecisionType type, gpointer /*self*/) {
   mark_navigation_decision(decision, type);
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    return FALSE;
-  }
-  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  webkit_policy_decision_ignore(decision);
-  static_cast<WebkitWebview*>(self)->host_.new_window_requested(uri != nullptr ? uri : "");
-  return TRUE;
+  return FALSE;
 }
 
-GtkWidget* WebkitWebview::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* action,
+GtkWindow* WebkitWebview::anchor() const {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(root_->widget());
+  return GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
+}
+
+// window.open and links or forms with a target: the framework decides (new_window_policy.h);
+// an app window gets a web view related to this one, anything else no view at all.
+GtkWidget* WebkitWebview::on_create(WebKitWebView* view, WebKitNavigationAction* action,
                                     gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  static_cast<WebkitWebview*>(self)->host_.new_window_requested(uri != nullptr ? uri : "");
-  return nullptr;  // no window of our own
+  const char* opener = webkit_web_view_get_uri(view);
+  const bool script =
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER;
+  NewWindowRequest request;
+  request.url = uri != nullptr ? uri : "";
+  request.trigger = script ? NewWindowTrigger::script : NewWindowTrigger::link;
+  request.user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+  // The engine does not tell whether the page asked for no opener.
+  request.opener_url = opener != nullptr ? opener : "";
+  request.opener_depth = webview->depth_;
+  const NewWindowAction decided = webview->host_.answer_new_window(request);
+  if (decided != NewWindowAction::app_popup && decided != NewWindowAction::app_window) {
+    return nullptr;
+  }
+  WebKitWebView* created =
+      webview->app_windows_ != nullptr
+          ? webview->app_windows_->open_app_window(*webview, decided == NewWindowAction::app_popup)
+          : nullptr;
+  if (created == nullptr) {
+    webview->host_.app_window_closed();
+  }
+  return created != nullptr ? GTK_WIDGET(created) : nullptr;
 }
 
 }  // namespace nib::gtk

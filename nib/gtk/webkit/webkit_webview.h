@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "nib/gtk/system/gobject_ref.h"
 #include "nib/gtk/webkit/download_bar.h"
@@ -17,8 +18,21 @@
 
 namespace nib::gtk {
 
-// The label a web view was created with ("" for a view this backend did not create).
+// The label a web view was created with ("" for a view this backend did not create, and for the
+// web view of an app window, which has no channel).
 std::string_view webview_label_of(WebKitWebView* view);
+
+class WebkitWebview;
+
+// Opens the app windows that pages ask for (window.open, target "_blank"; new_window_policy.h).
+class AppWindowOpener {
+ public:
+  virtual ~AppWindowOpener() = default;
+  // Makes an app window, not shown yet, around a web view related to `opener` and returns that
+  // view for the engine; nothing when it cannot. A pop-up (`sized_by_page`) takes the size and
+  // position the page asked for.
+  virtual WebKitWebView* open_app_window(WebkitWebview& opener, bool sized_by_page) = 0;
+};
 
 // One WebKitWebView: its settings, page scripts, background, new-window handling, the
 // completion of its first page, its error page and crash recovery (WebkitRecovery), the reload and
@@ -27,11 +41,20 @@ class WebkitWebview final : public PlatformWebview {
  public:
   WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup, PlatformHost& host,
                 std::function<void()> first_page_committed);
+  // The web view of an app window that `opener` asked for: related to it (same session and web
+  // process, the page keeps its opener), with the opener's settings, and without page scripts,
+  // label or channel. It loads what the engine tells it to.
+  explicit WebkitWebview(WebkitWebview& opener);
   ~WebkitWebview() override;
   WebkitWebview(const WebkitWebview&) = delete;
   WebkitWebview& operator=(const WebkitWebview&) = delete;
 
   GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+  WebKitWebView* view() const { return view_.get(); }
+  // Where pages of this web view and of the app windows it opens get their windows.
+  void open_app_windows_with(AppWindowOpener* opener) { app_windows_ = opener; }
+  // The top-level window of the configured window this web view or its openers belong to.
+  GtkWindow* anchor() const;
   // What the window holds: the web view with the restart bar above it and the download bar below.
   GtkWidget* content() const { return GTK_WIDGET(content_.get()); }
 
@@ -64,6 +87,9 @@ class WebkitWebview final : public PlatformWebview {
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
   void first_page_done();
+  WebkitWebview(const WebkitEnvironment& environment, const WindowDefinition& definition,
+                PlatformHost& host, const std::vector<std::string>& page_scripts,
+                WebKitWebView* related);
 
   GObjectRef<WebKitWebView> view_;
   WebKitWebContext* context_;
@@ -77,6 +103,12 @@ class WebkitWebview final : public PlatformWebview {
   Color background_{255, 255, 255, 255};
   std::unique_ptr<WebkitRecovery> recovery_;
   std::unique_ptr<RestartBar> restart_bar_;
+  const WebkitEnvironment& environment_;
+  const WindowDefinition& definition_;
+  AppWindowOpener* app_windows_ = nullptr;
+  WebkitWebview* root_ = this;  // the configured window's web view at the head of openers
+  std::size_t depth_ = 0;       // app windows between this one and root_
+  bool committed_ = false;      // the web view has shown a page
 };
 
 }  // namespace nib::gtk

@@ -7,7 +7,7 @@
 #include "nib/win32/system/system_error.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/accelerator_keys.h"
-#include "nib/win32/webview2/co_task_text.h"
+#include "nib/win32/webview2/app_windows.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
 #include "nib/win32/webview2/environment_options.h"
@@ -167,23 +167,8 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   }
 
   // No window of the engine's own: the framework decides where the address goes.
-  result = state->webview->add_NewWindowRequested(
-      handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-              ICoreWebView2NewWindowRequestedEventArgs*>(
-          [weak](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-            auto held = weak.lock();
-            if (args == nullptr) {
-              return S_OK;
-            }
-            args->put_Handled(TRUE);
-            LPWSTR uri = nullptr;
-            if (held && SUCCEEDED(args->get_Uri(&uri))) {
-              held->host->new_window_requested(to_utf8(take_co_task_text(uri)));
-            }
-            return S_OK;
-          })
-          .get(),
-      &token);
+  result = listen_for_new_windows(
+      *state->webview.get(), {state->host, state->environment, state->window, 0, state->devtools});
 
   if (!registered("could not listen for new-window requests", result)) {
     return false;

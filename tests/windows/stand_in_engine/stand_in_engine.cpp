@@ -7,7 +7,9 @@
 // navigation completed, then sends command-channel calls from a local and a remote origin,
 // asks for two new windows (an https and a javascript: address) and finally closes the window.
 //
-// QM_STAND_IN_PLAY=menus plays a page using menus instead (menu_play.h) after the start page.
+// QM_STAND_IN_PLAY=menus plays a page using menus instead (menu_play.h) after the start page;
+// QM_STAND_IN_PLAY=popups a page that opens a pop-up, which closes itself (the program's app
+// window, made with a deferral and handed to the engine).
 // QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
 // unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
 // unset; "none": no runtime installed). QM_STAND_IN_SCENARIO=window plays the window scenario
@@ -208,10 +210,32 @@ class RequestedArgs final : public Com<RequestedArgsBase> {
   Response* response_ = nullptr;
 };
 
+// Ends a deferred new-window request.
+class NewWindowDeferral final : public Com<DeferralBase> {
+ public:
+  explicit NewWindowDeferral(std::function<void()> done)
+      : Com({ICoreWebView2Deferral::iid}), done_(std::move(done)) {}
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    if (auto done = std::exchange(done_, nullptr)) done();
+    return S_OK;
+  }
+
+ private:
+  std::function<void()> done_;
+};
+
+class Webview;
+
+// A page's request for a new window: its address and whether a click of the user's is behind
+// it. The program may answer at once or take a deferral and answer when it completes; a web view
+// it hands over (put_NewWindow) is the new window's.
 class NewWindowArgs final : public Com<NewWindowArgsBase> {
  public:
-  explicit NewWindowArgs(std::wstring uri)
-      : Com({ICoreWebView2NewWindowRequestedEventArgs::iid}), uri_(std::move(uri)) {}
+  NewWindowArgs(std::wstring uri, bool gesture)
+      : Com({ICoreWebView2NewWindowRequestedEventArgs::iid}),
+        uri_(std::move(uri)),
+        gesture_(gesture) {}
+  ~NewWindowArgs() override;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
     *uri = co_task_copy(uri_);
     return S_OK;
@@ -220,11 +244,32 @@ class NewWindowArgs final : public Com<NewWindowArgsBase> {
     handled_ = handled != FALSE;
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* gesture) override {
+    *gesture = gesture_ ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* webview) override;
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
+    deferred_ = true;
+    AddRef();
+    *deferral = new NewWindowDeferral([this] {
+      answered();
+      Release();
+    });
+    return S_OK;
+  }
   bool handled() const { return handled_; }
+  bool deferred() const { return deferred_; }
+  // What the program answered, recorded; called when the handlers return or the deferral ends.
+  void answered();
+  Webview* opener = nullptr;
 
  private:
   std::wstring uri_;
+  bool gesture_;
   bool handled_ = false;
+  bool deferred_ = false;
+  Webview* new_window_ = nullptr;
 };
 
 // The web view's interfaces: up to ICoreWebView2_14 unless the runtime played lacks it.
@@ -255,6 +300,7 @@ class Webview final : public Com<WindowWebview> {
     for (auto* handler : certificate_handlers_) handler->Release();
     for (auto* handler : frame_handlers_) handler->Release();
     for (auto* handler : permission_handlers_) handler->Release();
+    for (auto* handler : close_handlers_) handler->Release();
   }
   HRESULT STDMETHODCALLTYPE
   add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* handler,
@@ -439,12 +485,33 @@ class Webview final : public Com<WindowWebview> {
     args->Release();
   }
 
-  void ask_for_window(const std::wstring& uri) {
-    auto* args = new NewWindowArgs(uri);
+  void ask_for_window(const std::wstring& uri, bool gesture = true) {
+    auto* args = new NewWindowArgs(uri, gesture);
+    args->opener = this;
     for (auto* handler : new_window_handlers_) handler->Invoke(this, args);
-    record("new-window", narrow(uri.c_str()) + (args->handled() ? " handled" : " not handled"));
+    if (args->deferred()) {
+      record("new-window", narrow(uri.c_str()) + " deferred");
+    } else {
+      args->answered();
+    }
     args->Release();
   }
+
+  HRESULT STDMETHODCALLTYPE
+  add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler* handler,
+                           EventRegistrationToken* token) override {
+    handler->AddRef();
+    close_handlers_.push_back(handler);
+    token->value = 1;
+    record("add_WindowCloseRequested");
+    return S_OK;
+  }
+  // The page called window.close().
+  void close_itself() {
+    record("window-close-requested");
+    for (auto* handler : close_handlers_) handler->Invoke(this, nullptr);
+  }
+  Environment* environment() const { return environment_; }
 
   HWND parent() const { return parent_; }
 
@@ -460,7 +527,36 @@ class Webview final : public Com<WindowWebview> {
   std::vector<ICoreWebView2ServerCertificateErrorDetectedEventHandler*> certificate_handlers_;
   std::vector<ICoreWebView2NavigationStartingEventHandler*> frame_handlers_;
   std::vector<ICoreWebView2PermissionRequestedEventHandler*> permission_handlers_;
+  std::vector<ICoreWebView2WindowCloseRequestedEventHandler*> close_handlers_;
 };
+
+NewWindowArgs::~NewWindowArgs() {
+  if (new_window_ != nullptr) new_window_->Release();
+}
+
+HRESULT NewWindowArgs::put_NewWindow(ICoreWebView2* webview) {
+  auto* target = static_cast<Webview*>(webview);
+  target->AddRef();
+  if (new_window_ != nullptr) new_window_->Release();
+  new_window_ = target;
+  record("put_NewWindow",
+         std::string("same-environment=") +
+             (opener != nullptr && target->environment() == opener->environment() ? "1" : "0"));
+  return S_OK;
+}
+
+void NewWindowArgs::answered() {
+  record("new-window", narrow(uri_.c_str()) + (handled_ ? " handled" : " not handled") +
+                           (new_window_ != nullptr ? " new-window" : ""));
+  if (new_window_ == nullptr) return;
+  // The new window's page closes itself a moment later.
+  Webview* page = new_window_;
+  page->AddRef();
+  later(30, [page] {
+    page->close_itself();
+    page->Release();
+  });
+}
 
 class Controller final : public Com<WindowController> {
  public:
@@ -560,6 +656,7 @@ class Environment final : public Com<EnvironmentBase> {
     GetClientRect(parent, &client);
     record("create-controller",
            "client=" + std::to_string(client.right) + "x" + std::to_string(client.bottom));
+    record("controller-environment", std::to_string(number_));
     handler->AddRef();
     later(5, [this, parent, handler] {
       auto* controller = new Controller(new Webview(this, parent));
@@ -577,6 +674,11 @@ class Environment final : public Com<EnvironmentBase> {
                              headers != nullptr ? headers : L"");
     return S_OK;
   }
+
+ private:
+  // Which environment of the run this is: 1 for the first.
+  int number_ = ++environments_made;
+  static inline int environments_made = 0;
 };
 
 void record_response(const char* what, Response* response) {
@@ -694,6 +796,11 @@ void send_listed_calls(Webview* webview) {
   }
 }
 
+// QM_STAND_IN_PLAY=popups: the page asks for an app window after the start page.
+bool pop_up_play_wanted() {
+  return environment_text(L"QM_STAND_IN_PLAY", L"") == L"popups";
+}
+
 // What the engine does once the program navigates to the start page.
 void play_start_up(Webview* webview, std::wstring start) {
   webview->AddRef();
@@ -714,6 +821,18 @@ void play_start_up(Webview* webview, std::wstring start) {
     }
     if (auto steps = scenario(); !steps.empty()) {
       play_steps(webview, std::move(steps), 0);
+      return;
+    }
+    if (pop_up_play_wanted()) {
+      // A click asks for a sign-in pop-up of another site: the program opens an app window,
+      // whose page closes itself; then a request for the private origin opens nothing.
+      later(20, [webview] {
+        webview->ask_for_window(L"https://login.example.com/auth?state=1");
+        later(200, [webview] {
+          webview->ask_for_window(L"http://nib.localhost/index.html");
+          close_later(webview);
+        });
+      });
       return;
     }
     later(20, [webview] {
@@ -743,7 +862,9 @@ void play_start_up(Webview* webview, std::wstring start) {
         if (args != nullptr) args->Release();
       }
       send_listed_calls(webview);
-      webview->ask_for_window(L"https://example.com/path?from=window.open");
+      // Another site's address without a click behind it, a mail address, a script address.
+      webview->ask_for_window(L"https://example.com/path?from=window.open", false);
+      webview->ask_for_window(L"mailto:someone@example.com");
       webview->ask_for_window(L"javascript:alert(document.cookie)");
       for (int end = 0; end < 3; ++end) webview->fail_process();
       close_later(webview);

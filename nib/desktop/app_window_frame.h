@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include "nib/desktop/window_placement.h"
+
+namespace nib {
+
+// The size and position a page asked for its new window (window.open's features), in logical
+// pixels: its content's width and height and its position on the desktop. Each may be absent.
+struct RequestedFrame {
+  std::optional<int> x;
+  std::optional<int> y;
+  std::optional<int> width;
+  std::optional<int> height;
+};
+
+// An app window opens 800 by 600 logical pixels when the page names no size.
+inline constexpr std::uint32_t kAppWindowWidth = 800;
+inline constexpr std::uint32_t kAppWindowHeight = 600;
+
+// Where an app window opens, in logical pixels: at the size the page asked (a missing or
+// non-positive width or height takes the default), shrunk to fit `work_area`; at the position
+// the page asked when it named both coordinates, otherwise centred over `anchor` (the main
+// window); then moved as little as needed to lie wholly inside `work_area`.
+DesktopRect app_window_frame(const RequestedFrame& requested, const DesktopRect& work_area,
+                             const DesktopRect& anchor);
+
+}  // namespace nib
