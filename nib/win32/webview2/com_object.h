@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include "nib/win32/webview2/com_ptr.h"
+
 namespace nib::win32 {
 
 // IUnknown for an object of the program that implements one COM interface: QueryInterface
@@ -67,5 +69,12 @@ class FunctionHandler final : public ComObject<Handler> {
  private:
   std::function<HRESULT(Arguments...)> function_;
 };
+
+// A new handler of interface Handler whose Invoke(Arguments...) calls `function`.
+template <typename Handler, typename... Arguments, typename Function>
+ComPtr<Handler> handler(Function function) {
+  return ComPtr<Handler>::adopt(new FunctionHandler<Handler, Arguments...>(
+      std::function<HRESULT(Arguments...)>(std::move(function))));
+}
 
 }  // namespace nib::win32
