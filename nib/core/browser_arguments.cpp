@@ -19,7 +19,8 @@ std::string additional_browser_arguments(const WindowDefinition& definition) {
   return arguments;
 }
 
-std::optional<std::string> browser_arguments_conflict(const std::vector<WindowDefinition>& windows) {
+std::optional<std::string> browser_arguments_conflict(
+    const std::vector<WindowDefinition>& windows) {
   for (std::size_t later = 1; later < windows.size(); ++later) {
     if (additional_browser_arguments(windows[later]) !=
         additional_browser_arguments(windows.front())) {
