@@ -20,13 +20,6 @@ enum class PageFailure {
 // stopped (a download, a "204 No Content" answer), a content type handed to a plugin.
 std::optional<PageFailure> classify_load_failure(std::string_view domain, int code);
 
-// The failure kind of a main-frame navigation that the Windows engine ended with the web error
-// status `status` (its COREWEBVIEW2_WEB_ERROR_STATUS value) after an HTTP answer `http_status`
-// (0: none arrived). Nothing when the server answered (its own page shows), for a cancelled or
-// aborted navigation (the engine reports a download and a handled new-window request as
-// aborted) and for answers that ask for credentials (the engine asks the user itself).
-std::optional<PageFailure> classify_webview2_failure(int status, int http_status = 0);
-
 // The address Retry loads after a failed load of `failed_address`: that same address when it is
 // a web address (http or https), else nothing (there is nothing to retry).
 std::optional<std::string> retry_address(std::string_view failed_address);

@@ -91,21 +91,4 @@ PageStep PageRecovery::show(PageFailure failure, std::string address, std::strin
   return {PageAction::show_error_page, shown_.address, error_page_html(shown_)};
 }
 
-ProcessEnd webview2_process_end(int kind, int reason) {
-  // COREWEBVIEW2_PROCESS_FAILED_KIND and _REASON, in the order the engine declares them.
-  enum : int { browser_exited, render_exited, render_unresponsive };
-  enum : int { unexpected, unresponsive, terminated, crashed, launch_failed, out_of_memory };
-  switch (kind) {
-    case browser_exited:
-      return ProcessEnd::browser_process_ended;
-    case render_exited:
-      return reason == out_of_memory ? ProcessEnd::page_process_out_of_memory
-                                     : ProcessEnd::page_process_ended;
-    case render_unresponsive:
-      return ProcessEnd::page_process_unresponsive;
-    default:
-      return ProcessEnd::helper_process_ended;
-  }
-}
-
 }  // namespace nib

@@ -85,9 +85,4 @@ class PageRecovery {
   ErrorPage shown_;
 };
 
-// The process end the Windows engine reports with its COREWEBVIEW2_PROCESS_FAILED_KIND `kind`
-// and COREWEBVIEW2_PROCESS_FAILED_REASON `reason`. Kinds it may add later count as helper
-// processes: the page is left as it is rather than reloaded and the user's work lost.
-ProcessEnd webview2_process_end(int kind, int reason);
-
 }  // namespace nib

@@ -85,4 +85,17 @@ ViewShortcut view_shortcut(ViewKey key, KeyModifiers m, bool zoom_keys) {
   return ViewShortcut::page_key;
 }
 
+bool moves_through_history(ViewKey key, KeyModifiers modifiers) {
+  switch (key) {
+    case ViewKey::left:
+    case ViewKey::right:
+      return only_alt(modifiers);
+    case ViewKey::browser_back:
+    case ViewKey::browser_forward:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace nib

@@ -55,4 +55,12 @@ enum class ViewShortcut {
 
 ViewShortcut view_shortcut(ViewKey key, KeyModifiers modifiers, bool zoom_keys);
 
+// Whether a `browser_key_off` key moves the window through its history (Alt+Left, Alt+Right, the
+// keyboard's back and forward keys). Where the engine cannot turn one key's action off alone, a
+// history key is kept from the engine whole, the page then not getting it either: an earlier
+// entry is the start page or an error page, never the hosted app. The other browser keys still
+// reach the page there. (Backspace is the page's own: the engine moves through history on none
+// of the keys a text field needs.)
+bool moves_through_history(ViewKey key, KeyModifiers modifiers);
+
 }  // namespace nib

@@ -19,4 +19,16 @@ std::string additional_browser_arguments(const WindowDefinition& definition) {
   return arguments;
 }
 
+std::optional<std::string> browser_arguments_conflict(
+    const std::vector<WindowDefinition>& windows) {
+  for (std::size_t later = 1; later < windows.size(); ++later) {
+    if (additional_browser_arguments(windows[later]) !=
+        additional_browser_arguments(windows.front())) {
+      return "the windows \"" + windows.front().label + "\" and \"" + windows[later].label +
+             "\" ask for different browser arguments but share one data folder";
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace nib

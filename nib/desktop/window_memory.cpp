@@ -21,9 +21,22 @@ std::optional<WindowPlacement> WindowMemory::restored(const std::vector<DisplayA
   }
   auto placed = clamp_placement(*saved, displays, primary, limits);
   if (placed) {
-    pending_->normal = placed->rect;
+    // A file written while full screen was still saved that way: it comes back as the window
+    // was underneath.
+    placed->fullscreen = false;
+    pending_->shape = {placed->rect, placed->maximized};
   }
   return placed;
+}
+
+WindowPlacement placement_to_save(const WindowPlacement& now, RememberedShape& seen) {
+  if (!now.fullscreen) {
+    seen.maximized = now.maximized;
+    if (!now.maximized) {
+      seen.normal = now.rect;
+    }
+  }
+  return {seen.normal.value_or(now.rect), seen.maximized, false};
 }
 
 void WindowMemory::Pending::save() {
@@ -31,13 +44,8 @@ void WindowMemory::Pending::save() {
   if (!now) {
     return;
   }
-  if (!now->maximized && !now->fullscreen) {
-    normal = now->rect;
-  } else if (normal) {
-    now->rect = *normal;
-  }
   // A failed save leaves the previous file; the next change tries again.
-  (void)write_file_atomically(file, format_window_state(*now));
+  (void)write_file_atomically(file, format_window_state(placement_to_save(*now, shape)));
 }
 
 void WindowMemory::changed() {

@@ -11,12 +11,26 @@
 
 namespace nib {
 
+// What the memory has seen of the window outside full screen: its normal rectangle (neither
+// maximized nor full screen) and whether it was maximized.
+struct RememberedShape {
+  std::optional<DesktopRect> normal;
+  bool maximized = false;
+};
+
+// The placement saved for a window that is at `now`, updating `seen`. Only the normal and the
+// maximized state are saved: full screen is mostly a page's element (a video) asking for it, and
+// a window that came back full screen at the next start would have no frame and no key to leave
+// it. While full screen, the state saved is the one the window had before it.
+WindowPlacement placement_to_save(const WindowPlacement& now, RememberedShape& seen);
+
 // Remembers where the main window was: reads the saved placement once at start (clamped to the
 // displays that exist then) and saves the window's placement when it changes, at most once per
 // quiet period after the last change, and at once when the window closes.
 //
 // While the window is maximized or full screen the saved position and size stay those of its
 // normal state, so that un-maximizing after a restart brings back the size the user chose.
+// Full screen itself is never remembered (see placement_to_save).
 class WindowMemory {
  public:
   // Runs `then` on the event loop once `delay` has passed.
@@ -44,7 +58,7 @@ class WindowMemory {
   struct Pending {
     std::filesystem::path file;
     Current current;
-    std::optional<DesktopRect> normal;
+    RememberedShape shape;
     unsigned generation = 0;
     void save();
   };

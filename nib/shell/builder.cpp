@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "nib/core/browser_arguments.h"
 #include "nib/shell/application.h"
 #include "nib/shell/test_seam.h"
 #include "nib/shell/texts.h"
@@ -43,6 +44,9 @@ BuildFailure Builder::run(Context context) && {
   }
   if (context.assets == nullptr) {
     return {texts::required_value_absent("the asset table of the context")};
+  }
+  if (auto conflict = browser_arguments_conflict(context.config.app.windows)) {
+    return {std::move(*conflict)};
   }
   auto made = make_platform();
   if (auto* error = std::get_if<std::string>(&made)) {

@@ -37,29 +37,6 @@ TEST(LoadFailure, EngineErrorsByKind) {
   }
 }
 
-TEST(LoadFailure, WindowsEngineStatusesByKind) {
-  const std::pair<int, std::optional<PageFailure>> cases[] = {
-      {0, PageFailure::no_connection},             // unknown
-      {1, PageFailure::secure_connection_failed},  // certificate name
-      {2, PageFailure::secure_connection_failed},  // expired
-      {5, PageFailure::secure_connection_failed},  // invalid
-      {6, PageFailure::no_connection},             // server unreachable
-      {7, PageFailure::no_connection},             // timeout
-      {9, std::nullopt},                           // aborted: a download, a handled new window
-      {12, PageFailure::no_connection},            // cannot connect
-      {13, PageFailure::site_not_found},           // host name not resolved
-      {14, std::nullopt},                          // cancelled
-      {17, std::nullopt},                          // credentials required
-      {18, std::nullopt},                          // proxy credentials required
-  };
-  for (const auto& [status, expected] : cases) {
-    EXPECT_EQ(classify_webview2_failure(status), expected) << status;
-  }
-  // An answer arrived (a 404 or 500 page of the server's own): no error page of ours.
-  EXPECT_EQ(classify_webview2_failure(0, 404), std::nullopt);
-  EXPECT_EQ(classify_webview2_failure(12, 500), std::nullopt);
-}
-
 TEST(LoadFailure, RetryOnlyWebAddresses) {
   EXPECT_EQ(retry_address("https://app.example/a?b#c"), "https://app.example/a?b#c");
   EXPECT_EQ(retry_address("HTTP://127.0.0.1:47631"), "HTTP://127.0.0.1:47631");

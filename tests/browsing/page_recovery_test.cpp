@@ -129,25 +129,5 @@ TEST(PageRecovery, ErrorPageCarriesTheFailureAndOnlyWebAddresses) {
   }
 }
 
-TEST(PageRecovery, WindowsProcessKindsByWhatTheyCallFor) {
-  const std::pair<int, ProcessEnd> cases[] = {
-      {0, ProcessEnd::browser_process_ended},      // browser process exited
-      {1, ProcessEnd::page_process_ended},         // render process exited
-      {2, ProcessEnd::page_process_unresponsive},  // render process unresponsive
-      {3, ProcessEnd::helper_process_ended},       // a frame's render process
-      {4, ProcessEnd::helper_process_ended},       // utility
-      {5, ProcessEnd::helper_process_ended},       // sandbox helper
-      {6, ProcessEnd::helper_process_ended},       // GPU
-      {7, ProcessEnd::helper_process_ended},       // plugin
-      {8, ProcessEnd::helper_process_ended},       // plugin broker
-      {9, ProcessEnd::helper_process_ended},       // unknown
-      {10, ProcessEnd::helper_process_ended},      // a kind added later
-  };
-  for (const auto& [kind, expected] : cases) {
-    EXPECT_EQ(webview2_process_end(kind, 0), expected) << kind;
-  }
-  EXPECT_EQ(webview2_process_end(1, 5), ProcessEnd::page_process_out_of_memory);
-}
-
 }  // namespace
 }  // namespace nib

@@ -52,5 +52,37 @@ TEST(ViewKeys, DecisionTable) {
   }
 }
 
+TEST(ViewKeys, HistoryKeysAreTheOnesKeptWholeWithoutAPerKeySwitch) {
+  const KeyModifiers none;
+  const KeyModifiers ctrl{true};
+  const KeyModifiers alt{false, false, true};
+  const KeyModifiers alt_shift{false, true, true};
+  struct Case {
+    ViewKey key;
+    KeyModifiers modifiers;
+    bool history;
+  };
+  const Case cases[] = {
+      {ViewKey::left, alt, true},
+      {ViewKey::right, alt, true},
+      {ViewKey::browser_back, none, true},
+      {ViewKey::browser_forward, ctrl, true},
+      {ViewKey::left, none, false},
+      {ViewKey::left, alt_shift, false},
+      {ViewKey::browser_refresh, none, false},
+      {ViewKey::letter_f, ctrl, false},
+      {ViewKey::f12, none, false},
+      {ViewKey::other, alt, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(moves_through_history(c.key, c.modifiers), c.history)
+        << static_cast<int>(c.key) << " alt=" << c.modifiers.alt;
+    // Only keys the engine must not act on are ever kept whole.
+    if (c.history) {
+      EXPECT_EQ(view_shortcut(c.key, c.modifiers, false), ViewShortcut::browser_key_off);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nib

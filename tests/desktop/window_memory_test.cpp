@@ -85,5 +85,52 @@ TEST_F(WindowMemoryTest, RestoresClampedAndIgnoresABrokenFile) {
   EXPECT_EQ(remembered.restored(displays, 0, {}), (WindowPlacement{{560, 240, 800, 600}}));
 }
 
+TEST(PlacementToSave, FullScreenIsNeverSavedAndKeepsTheStateUnderneath) {
+  const DesktopRect normal{100, 100, 800, 600};
+  const DesktopRect screen{0, 0, 1920, 1080};
+  const DesktopRect work{0, 0, 1920, 1040};
+  struct Case {
+    const char* what;
+    std::vector<WindowPlacement> seen;  // the window's states, the last one saved
+    WindowPlacement saved;
+  };
+  const Case cases[] = {
+      {"normal", {{normal}}, {normal}},
+      {"maximized", {{normal}, {work, true, false}}, {normal, true, false}},
+      {"full screen from normal", {{normal}, {screen, false, true}}, {normal}},
+      {"full screen from maximized",
+       {{normal}, {work, true, false}, {screen, false, true}},
+       {normal, true, false}},
+      {"full screen reported as maximized too",
+       {{normal}, {screen, true, true}},
+       {normal, false, false}},
+      {"back to normal after full screen",
+       {{normal}, {screen, false, true}, {{5, 5, 640, 480}}},
+       {{5, 5, 640, 480}}},
+  };
+  for (const Case& c : cases) {
+    RememberedShape shape;
+    WindowPlacement saved;
+    for (const WindowPlacement& now : c.seen) {
+      saved = placement_to_save(now, shape);
+    }
+    EXPECT_EQ(saved, c.saved) << c.what;
+  }
+}
+
+TEST_F(WindowMemoryTest, AFileSavedFullScreenComesBackAsTheWindowUnderneath) {
+  const std::vector<DisplayArea> displays{{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}};
+  ASSERT_EQ(write_file_atomically(file_, format_window_state({{10, 10, 800, 600}, true, true})),
+            std::nullopt);
+  WindowMemory remembered = memory();
+  const auto placed = remembered.restored(displays, 0, {});
+  ASSERT_TRUE(placed);
+  EXPECT_FALSE(placed->fullscreen);
+  EXPECT_TRUE(placed->maximized);
+  now_ = {{{0, 0, 1920, 1080}, false, true}};
+  remembered.closing();
+  EXPECT_EQ(read_window_state(file_), (WindowPlacement{{10, 10, 800, 600}, true, false}));
+}
+
 }  // namespace
 }  // namespace nib

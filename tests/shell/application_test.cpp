@@ -262,6 +262,17 @@ TEST(BuilderTest, BuildFailuresAreReturned) {
       .add_service(std::make_unique<ScriptedService>("opener"));
   EXPECT_EQ(std::move(builder).run(quillmere::make_app_context()).message,
             "a service named opener is already registered");
+
+  // Refused before any platform is made: no window or engine starts.
+  g_next_platform = nullptr;
+  Context context = quillmere::make_app_context();
+  WindowDefinition second = context.config.app.windows.at(0);
+  second.label = "second";
+  second.additional_browser_args = "--lang=de";
+  context.config.app.windows.push_back(second);
+  EXPECT_EQ(Builder::default_builder().run(std::move(context)).message,
+            "the windows \"main\" and \"second\" ask for different browser arguments but "
+            "share one data folder");
 }
 
 }  // namespace

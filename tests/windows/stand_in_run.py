@@ -14,10 +14,24 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+class NotImplementedCalls(AssertionError):
+    """The program called methods the stand-in does not play: what the test saw is not what a
+    real engine would have done, so the test fails whatever else it checks."""
+
+
+def check_implemented(events):
+    missing = sorted({detail for name, detail in events if name == "not-implemented"})
+    if missing:
+        raise NotImplementedCalls("the program called methods the stand-in engine does not "
+                                  "implement: %s" % ", ".join(missing))
+
+
 class Run:
-    """The program's exit status, standard error, and the stand-in's record as (name, detail)."""
+    """The program's exit status, standard error, and the stand-in's record as (name, detail).
+    Made only from a record without calls of methods the stand-in does not implement."""
 
     def __init__(self, status, stderr, events):
+        check_implemented(events)
         self.status, self.stderr, self.events = status, stderr, events
 
     def names(self):

@@ -8,6 +8,7 @@ import tempfile
 import time
 import unittest
 
+import stand_in_run
 import wine
 
 IDENTIFIER = "com.quillmere.app"
@@ -51,11 +52,12 @@ class DesktopTest(unittest.TestCase):
         self.data_folder = os.path.join(wine.local_app_data(), IDENTIFIER)
         shutil.rmtree(self.data_folder, ignore_errors=True)
 
-    def start(self, name, desktop, args=(), close_after_ms=20000):
+    def start(self, name, desktop, args=(), close_after_ms=20000, env=None):
         record = os.path.join(self.folder, name + ".txt")
-        program = wine.Program(self.exe, {"QM_STAND_IN_RECORD": windows_path(record),
-                                          "QM_STAND_IN_CLOSE_AFTER_MS": str(close_after_ms),
-                                          "QUILLMERE_TEST_DESKTOP": desktop}, args=args)
+        program = wine.Program(self.exe, dict(env or {},
+                                              QM_STAND_IN_RECORD=windows_path(record),
+                                              QM_STAND_IN_CLOSE_AFTER_MS=str(close_after_ms),
+                                              QUILLMERE_TEST_DESKTOP=desktop), args=args)
         self.addCleanup(program.stop)
         return program, record
 
@@ -66,6 +68,7 @@ class DesktopTest(unittest.TestCase):
                 lines = [line.rstrip("\n").split("\t", 1) for line in f]
         except FileNotFoundError:
             return []
+        stand_in_run.check_implemented(lines)
         return [detail for name, detail in lines if name == what]
 
     def wait_for_event(self, record, what, detail, timeout=30.0):
@@ -111,6 +114,27 @@ class DesktopTest(unittest.TestCase):
                          ["window.location.replace('%s/invoice/42?tab=notes#top')"
                           % HOSTED_APP_URL])
 
+    def test_a_second_start_waits_for_a_first_copy_still_starting(self):
+        # The first copy reads no message for 12 s while it looks for the engine.
+        first, first_record = self.start("starting", LINKS_ON,
+                                         env={"QM_STAND_IN_VERSION_DELAY_MS": "12000"})
+        time.sleep(2)
+        second, second_record = self.start("second", LINKS_ON, args=[LINK])
+        self.assertEqual(second.wait(90), 0, second.stderr())
+        self.assertFalse(os.path.exists(second_record), "the second start started an engine")
+        self.assertIsNone(first.process.poll())
+
+    def test_a_link_handed_to_a_copy_that_ends_before_reading_it_opens(self):
+        first, _ = self.start("ending", LINKS_ON, env={"QM_STAND_IN_VERSION_DELAY_MS": "30000"})
+        time.sleep(2)
+        second, second_record = self.start("second", LINKS_ON, args=[LINK], close_after_ms=500)
+        time.sleep(3)
+        first.stop()  # ends before it ever read the hand-over
+        self.assertEqual(second.wait(60), 0, second.stderr())
+        self.assertEqual(self.events(second_record, "execute-script"),
+                         ["window.location.replace('%s/invoice/42?tab=notes#top')"
+                          % HOSTED_APP_URL])
+
     def test_the_window_comes_back_where_it_was(self):
         os.makedirs(self.data_folder, exist_ok=True)
         state = os.path.join(self.data_folder, "window-state")
@@ -128,4 +152,4 @@ class DesktopTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()

@@ -33,8 +33,16 @@ class FailClosedTest(unittest.TestCase):
     def test_each_refused_registration_ends_start_up_with_101(self):
         cases = {
             "add_WebResourceRequested": "could not listen for web resource requests: ",
+            "AddWebResourceRequestedFilterWithRequestSourceKinds":
+                "could not add the request filter *nib.localhost*: ",
+            # A runtime without request source kinds: the older filter.
             "AddWebResourceRequestedFilter":
-                "could not add the request filter http://nib.localhost/*: ",
+                ("could not add the request filter *nib.localhost*: ",
+                 {"QM_STAND_IN_WITHOUT": "ICoreWebView2_22"}),
+            "add_NavigationStarting": "could not guard the top document's navigations: ",
+            "add_NavigationCompleted": "could not listen for completed navigations: ",
+            "add_ContentLoading": "could not listen for window events: ",
+            "add_ContainsFullScreenElementChanged": "could not listen for window events: ",
             "add_NewWindowRequested": "could not listen for new-window requests: ",
             "add_FrameNavigationStarting": "could not guard the frames: ",
             "add_PermissionRequested": "could not listen for permission requests: ",
@@ -44,8 +52,9 @@ class FailClosedTest(unittest.TestCase):
             "AddScriptToExecuteOnDocumentCreated": "could not add a page script: ",
         }
         for method, message in cases.items():
+            message, env = message if isinstance(message, tuple) else (message, {})
             with self.subTest(method=method):
-                run = stand_in_run.run(env={"QM_STAND_IN_REFUSE": method})
+                run = stand_in_run.run(env=dict(env, QM_STAND_IN_REFUSE=method))
                 self.assertEqual(run.status, 101, "stderr %r, engine record %r, copies running "
                                  "after it: %r" % (run.stderr, run.events, other_copies()))
                 self.assertTrue(run.stderr.startswith(PREFIX + message), run.stderr)

@@ -10,6 +10,7 @@ import struct
 import tempfile
 import unittest
 
+import stand_in_run
 import wine
 
 IDENTIFIER = "com.quillmere.app"
@@ -158,6 +159,9 @@ class FilesTest(unittest.TestCase):
         self.assertIs(self.value("drive-relative"), False)
         self.assertEqual(self.value("basename"), "B")
 
+    def test_the_program_called_only_what_the_stand_in_plays(self):
+        stand_in_run.check_implemented(self.events)
+
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()

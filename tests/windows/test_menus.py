@@ -107,4 +107,4 @@ class MenusTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()

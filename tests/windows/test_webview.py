@@ -9,6 +9,7 @@ import tempfile
 import time
 import unittest
 
+import stand_in_run
 import wine
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -131,8 +132,9 @@ class WebviewTest(unittest.TestCase):
         self.assertIn("0,0,1200,800", self.details("bounds"))
 
     def test_filters_scripts_and_start_page(self):
-        self.assertEqual(self.details("filter"), ["http://nib.localhost/* context=0",
-                                                  "http://nib-ipc.localhost/* context=0"])
+        # Any address naming the hosts, from documents and workers alike.
+        self.assertEqual(self.details("filter"), ["*nib.localhost* context=0 kinds=0xffffffff",
+                                                  "*nib-ipc.localhost* context=0 kinds=0xffffffff"])
         scripts = self.details("add-script")
         self.assertEqual(len(scripts), 2, scripts)
         self.assertIn("command channel", scripts[0])  # the channel first, then the link script
@@ -198,6 +200,9 @@ class WebviewTest(unittest.TestCase):
             "javascript:alert(document.cookie) handled"])
         with open(self.urls_path, encoding="utf-8") as f:
             self.assertEqual(f.read().splitlines(), ["mailto:someone@example.com"])
+
+    def test_the_program_called_only_what_the_stand_in_plays(self):
+        stand_in_run.check_implemented(self.events)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ import unittest
 import stand_in_run
 import wine
 
-F3, F5, F12, LEFT, PLUS = 114, 116, 123, 37, 187
+F3, F5, F12, LEFT, RIGHT, PLUS, BROWSER_BACK = 114, 116, 123, 37, 39, 187, 166
 KEYS = {"A": 65, "F": 70, "P": 80, "R": 82}
 
 
@@ -56,11 +56,15 @@ class KeysTest(unittest.TestCase):
         ])
 
     def test_without_per_key_control_the_setting_alone_keeps_the_keys_off(self):
-        run = stand_in_run.run(["key:ctrl+%d" % KEYS["F"], "key:%d" % F5],
+        run = stand_in_run.run(["key:ctrl+%d" % KEYS["F"], "key:%d" % F5,
+                                "key:alt+%d" % LEFT, "key:alt+%d" % RIGHT,
+                                "key:%d" % BROWSER_BACK],
                                env={"QM_STAND_IN_WITHOUT":
                                     "ICoreWebView2AcceleratorKeyPressedEventArgs2"})
         self.assertEqual(run.status, 0, run.stderr)
-        self.assertEqual([d.split(" ", 1)[1] for d in run.details("key")], ["passed", "handled"])
+        # History keys are kept from the engine whole: no way back to the start page.
+        self.assertEqual([d.split(" ", 1)[1] for d in run.details("key")],
+                         ["passed", "handled", "handled", "handled", "handled"])
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
-"""Notification requests in the Windows web view, through the stand-in engine: the engine shows
-no prompt for them, so the program asks in a dialog naming the page's origin and remembers the
-answer per origin in the data folder's "permissions" file (the format of the Linux one); other
-kinds of request keep the engine's own prompt."""
+"""Permission requests in the Windows web view, through the stand-in engine: for notifications,
+the camera, the microphone and the location the program asks in a dialog naming the page's
+origin, as on Linux, and remembers the answer per origin and kind in the data folder's
+"permissions" file (the format of the Linux one); other kinds of request keep the engine's own
+prompt."""
 import os
+import time
 import unittest
 
 import stand_in_run
@@ -23,19 +25,29 @@ class NotificationPermissionTest(unittest.TestCase):
             self.assertEqual(status, 0, err)
             dialog.extend(line.split("\t", 1)[-1] for line in out.splitlines())
 
-        run = stand_in_run.run(["permission:4", "wait:8000", "permission:4", "permission:2"],
-                               during=answer_the_prompt)
+        def answer_two_prompts():
+            answer_the_prompt()
+            time.sleep(3)  # the first prompt is gone; the camera's comes 8 s after it
+            answer_the_prompt()
+
+        run = stand_in_run.run(["permission:4", "wait:8000", "permission:4", "permission:2",
+                                "wait:8000", "permission:5"],
+                               during=answer_two_prompts)
         self.assertEqual(run.status, 0, run.stderr)
         self.assertIn(ORIGIN + " wants to show notifications.", "\n".join(dialog))
+        self.assertIn(ORIGIN + " wants to use your camera.", "\n".join(dialog))
         self.assertIn("Your answer is remembered for this site.", "\n".join(dialog))
         # Asked once: the second request is answered from the file without a prompt; the
-        # camera request is the engine's to prompt for.
+        # camera is asked for in the program's prompt too; sensors are the engine's to ask for.
         self.assertEqual(run.details("permission-answer"),
-                         ["kind=4 state=allow saves-in-profile=0"] * 2)
-        self.assertEqual(run.details("deferral-completed"), ["", ""])
+                         ["kind=4 state=allow saves-in-profile=0"] * 2 +
+                         ["kind=2 state=allow saves-in-profile=0"])
+        self.assertEqual(run.details("deferral-completed"), ["", "", ""])
         answers = os.path.join(wine.local_app_data(), stand_in_run.IDENTIFIER, "permissions")
         with open(answers, encoding="utf-8") as f:
-            self.assertIn(ORIGIN + " notifications allow", f.read().splitlines())
+            lines = f.read().splitlines()
+        self.assertIn(ORIGIN + " notifications allow", lines)
+        self.assertIn(ORIGIN + " camera allow", lines)
 
 
 if __name__ == "__main__":

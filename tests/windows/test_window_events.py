@@ -5,7 +5,6 @@ commits, and the window is asked to close. Checks what reached the page's listen
 program told the engine (focus, moves, no external drops) and where the window went."""
 import json
 import re
-import sys
 import unittest
 
 import stand_in_run
@@ -138,6 +137,4 @@ class WindowEventsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    result = unittest.main(exit=False).result
-    # 77 is these tests' skip status for ctest: nothing could run (no X display).
-    sys.exit(1 if not result.wasSuccessful() else 77 if result.testsRun == 0 else 0)
+    wine.main()

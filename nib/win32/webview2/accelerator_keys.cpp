@@ -129,6 +129,8 @@ HRESULT listen_for_keys(ICoreWebView2Controller& controller, bool zoom_keys,
                           ComPtr<ICoreWebView2AcceleratorKeyPressedEventArgs>::share(args)
                               .as<ICoreWebView2AcceleratorKeyPressedEventArgs2>()) {
                     per_key->put_IsBrowserAcceleratorKeyEnabled(FALSE);
+                  } else if (moves_through_history(view_key(key), modifiers)) {
+                    args->put_Handled(TRUE);
                   }
                   return S_OK;
                 }

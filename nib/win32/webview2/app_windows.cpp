@@ -82,7 +82,7 @@ void AppWindow::open(NewWindowContext context,
   const std::weak_ptr<AppWindow> weak = window;
   const HRESULT result = window->context_.environment->CreateCoreWebView2Controller(
       window->window_,
-      make_handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
+      handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
                    ICoreWebView2Controller*>([weak](HRESULT created,
                                                     ICoreWebView2Controller* made) {
         if (auto held = weak.lock()) {
@@ -166,7 +166,7 @@ bool AppWindow::set_up_webview() {
   ICoreWebView2Environment* environment = context_.environment.get();
   PlatformHost* host = context_.host;
   if (FAILED(webview_->add_WebResourceRequested(
-          make_handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
+          handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
                        ICoreWebView2WebResourceRequestedEventArgs*>(
               [environment, host](ICoreWebView2*,
                                   ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -196,7 +196,7 @@ bool AppWindow::set_up_webview() {
   }
   const HWND window = window_;
   return SUCCEEDED(webview_->add_WindowCloseRequested(
-      make_handler<ICoreWebView2WindowCloseRequestedEventHandler, ICoreWebView2*,
+      handler<ICoreWebView2WindowCloseRequestedEventHandler, ICoreWebView2*,
                    IUnknown*>([window](ICoreWebView2*, IUnknown*) {
         DestroyWindow(window);
         return S_OK;
@@ -290,7 +290,7 @@ HRESULT answer_request(ICoreWebView2* opener, ICoreWebView2NewWindowRequestedEve
 HRESULT listen_for_new_windows(ICoreWebView2& webview, NewWindowContext context) {
   EventRegistrationToken token{};
   return webview.add_NewWindowRequested(
-      make_handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+      handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
                    ICoreWebView2NewWindowRequestedEventArgs*>(
           [context = std::move(context)](ICoreWebView2* opener,
                                          ICoreWebView2NewWindowRequestedEventArgs* args) {

@@ -70,9 +70,9 @@ class FunctionHandler final : public ComObject<Handler> {
   std::function<HRESULT(Arguments...)> function_;
 };
 
-// A new FunctionHandler for `function`, owned by the pointer returned.
+// A new handler of interface Handler whose Invoke(Arguments...) calls `function`.
 template <typename Handler, typename... Arguments, typename Function>
-ComPtr<Handler> make_handler(Function function) {
+ComPtr<Handler> handler(Function function) {
   return ComPtr<Handler>::adopt(new FunctionHandler<Handler, Arguments...>(
       std::function<HRESULT(Arguments...)>(std::move(function))));
 }

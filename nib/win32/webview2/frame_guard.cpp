@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
-#include "nib/shell/channel_call.h"
 #include "nib/shell/private_origin.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
@@ -16,40 +16,52 @@ using namespace wv2;
 
 namespace {
 
-bool on_private_origin(std::string_view address) {
-  const std::string origin(kPrivateOrigin);
-  return address == origin || address.starts_with(origin + "/");
+using Decide = std::function<bool(const std::string& address, const std::string& top_address)>;
+
+// A NavigationStarting handler that cancels what `allowed` refuses, given the address and the
+// top document's address as the navigation starts.
+ComPtr<ICoreWebView2NavigationStartingEventHandler> guard(Decide allowed) {
+  return ComPtr<ICoreWebView2NavigationStartingEventHandler>::adopt(
+      new FunctionHandler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+                          ICoreWebView2NavigationStartingEventArgs*>(
+          [allowed = std::move(allowed)](ICoreWebView2* sender,
+                                         ICoreWebView2NavigationStartingEventArgs* args) {
+            if (args == nullptr) {
+              return S_OK;
+            }
+            LPWSTR uri = nullptr;
+            LPWSTR top = nullptr;
+            // An address that cannot be read cannot be judged: it does not load.
+            const std::string address =
+                SUCCEEDED(args->get_Uri(&uri)) ? to_utf8(take_co_task_text(uri)) : "";
+            const std::string top_address = sender != nullptr && SUCCEEDED(sender->get_Source(&top))
+                                                ? to_utf8(take_co_task_text(top))
+                                                : "";
+            if (address.empty() || !allowed(address, top_address)) {
+              args->put_Cancel(TRUE);
+            }
+            return S_OK;
+          }));
 }
 
 }  // namespace
 
-bool frame_may_load(std::string_view address, std::string_view top_address) {
-  const bool private_document =
-      on_private_origin(address) || address.starts_with(kChannelAddressPrefix);
-  return !private_document || on_private_origin(top_address);
-}
-
 HRESULT guard_frames(ICoreWebView2& webview) {
   EventRegistrationToken token{};
   return webview.add_FrameNavigationStarting(
-      ComPtr<ICoreWebView2NavigationStartingEventHandler>::adopt(
-          new FunctionHandler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-                              ICoreWebView2NavigationStartingEventArgs*>(
-              [](ICoreWebView2* sender, ICoreWebView2NavigationStartingEventArgs* args) {
-                LPWSTR uri = nullptr;
-                LPWSTR top = nullptr;
-                if (sender == nullptr || args == nullptr || FAILED(args->get_Uri(&uri))) {
-                  return S_OK;
-                }
-                const std::string address = to_utf8(take_co_task_text(uri));
-                const std::string top_address =
-                    SUCCEEDED(sender->get_Source(&top)) ? to_utf8(take_co_task_text(top)) : "";
-                if (!frame_may_load(address, top_address)) {
-                  args->put_Cancel(TRUE);
-                }
-                return S_OK;
-              }))
-          .get(),
+      guard([](const std::string& address, const std::string& top_address) {
+        return frame_may_load(address, top_address);
+      }).get(),
+      &token);
+}
+
+HRESULT guard_top_navigations(ICoreWebView2& webview, OwnNavigation programs_own) {
+  EventRegistrationToken token{};
+  return webview.add_NavigationStarting(
+      guard([programs_own = std::move(programs_own)](const std::string& address,
+                                                     const std::string& top_address) {
+        return top_navigation_allowed(address, top_address, programs_own(address));
+      }).get(),
       &token);
 }
 

@@ -2,19 +2,20 @@
 
 #include <windows.h>
 
-#include <string_view>
+#include <functional>
+#include <string>
 
 #include "nib/win32/webview2/webview2_declarations.h"
 
 namespace nib::win32 {
 
-// Whether a frame may load `address` while the window's top document is at `top_address`: a
-// document of the application-private origin (or the command channel) only under a top document
-// of that origin. A remote page framing a private-origin document would otherwise have one of
-// the application's own documents, whose calls the host admits, inside a page it controls.
-bool frame_may_load(std::string_view address, std::string_view top_address);
-
-// Cancels the frame navigations frame_may_load refuses.
+// Cancels the frame navigations that nib::frame_may_load refuses (nib/shell/private_origin.h).
 HRESULT guard_frames(wv2::ICoreWebView2& webview);
+
+// Answers whether the program itself asked for a navigation to `address` (and forgets it).
+using OwnNavigation = std::function<bool(const std::string& address)>;
+
+// Cancels the top-level navigations that nib::top_navigation_allowed refuses.
+HRESULT guard_top_navigations(wv2::ICoreWebView2& webview, OwnNavigation programs_own);
 
 }  // namespace nib::win32

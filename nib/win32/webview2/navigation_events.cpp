@@ -6,18 +6,13 @@
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
+#include "nib/win32/webview2/engine_reports.h"
 
 namespace nib::win32 {
 
 using namespace wv2;
 
 namespace {
-
-template <typename Handler, typename... Arguments, typename Function>
-ComPtr<Handler> handler(Function function) {
-  return ComPtr<Handler>::adopt(new FunctionHandler<Handler, Arguments...>(
-      std::function<HRESULT(Arguments...)>(std::move(function))));
-}
 
 // The engine's web error status in plain words, for the error page's small print.
 std::string failure_detail(int status) {

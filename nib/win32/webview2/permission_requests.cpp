@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -74,9 +75,26 @@ std::wstring button_label(std::string_view label) {
   return text;
 }
 
-class NotificationAnswers {
+// The kinds the program asks about itself, as on Linux; the engine keeps its own prompt for the
+// rest.
+std::optional<PermissionKind> prompted_kind(COREWEBVIEW2_PERMISSION_KIND kind) {
+  switch (kind) {
+    case COREWEBVIEW2_PERMISSION_KIND_MICROPHONE:
+      return PermissionKind::microphone;
+    case COREWEBVIEW2_PERMISSION_KIND_CAMERA:
+      return PermissionKind::camera;
+    case COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION:
+      return PermissionKind::location;
+    case COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS:
+      return PermissionKind::notifications;
+    default:
+      return std::nullopt;
+  }
+}
+
+class PermissionAnswers {
  public:
-  NotificationAnswers(HWND window, std::filesystem::path file)
+  PermissionAnswers(HWND window, std::filesystem::path file)
       : window_(window), file_(std::move(file)) {
     std::ifstream in(file_, std::ios::binary);
     std::stringstream text;
@@ -84,8 +102,8 @@ class NotificationAnswers {
     store_ = PermissionStore::parse(text.str());
   }
 
-  COREWEBVIEW2_PERMISSION_STATE answer(const std::string& origin) {
-    static constexpr std::array<PermissionKind, 1> kKinds{PermissionKind::notifications};
+  COREWEBVIEW2_PERMISSION_STATE answer(const std::string& origin, PermissionKind kind) {
+    const std::array<PermissionKind, 1> kKinds{kind};
     if (auto remembered = store_.answer(origin, kKinds)) {
       return state_of(*remembered);
     }
@@ -147,18 +165,20 @@ class NotificationAnswers {
 
 HRESULT listen_for_permission_requests(ICoreWebView2& webview, HWND window,
                                        std::filesystem::path answers_file) {
-  auto answers = std::make_shared<NotificationAnswers>(window, std::move(answers_file));
+  auto answers = std::make_shared<PermissionAnswers>(window, std::move(answers_file));
   EventRegistrationToken token{};
   return webview.add_PermissionRequested(
       ComPtr<ICoreWebView2PermissionRequestedEventHandler>::adopt(
           new FunctionHandler<ICoreWebView2PermissionRequestedEventHandler, ICoreWebView2*,
                               ICoreWebView2PermissionRequestedEventArgs*>(
               [answers](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
-                auto kind = static_cast<COREWEBVIEW2_PERMISSION_KIND>(0);
+                auto engine_kind = static_cast<COREWEBVIEW2_PERMISSION_KIND>(0);
                 LPWSTR uri = nullptr;
-                if (args == nullptr || FAILED(args->get_PermissionKind(&kind)) ||
-                    kind != COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS ||
-                    FAILED(args->get_Uri(&uri))) {
+                if (args == nullptr || FAILED(args->get_PermissionKind(&engine_kind))) {
+                  return S_OK;
+                }
+                const std::optional<PermissionKind> kind = prompted_kind(engine_kind);
+                if (!kind || FAILED(args->get_Uri(&uri))) {
                   return S_OK;  // the engine's own prompt
                 }
                 const std::string origin = origin_of(to_utf8(take_co_task_text(uri)));
@@ -171,13 +191,13 @@ HRESULT listen_for_permission_requests(ICoreWebView2& webview, HWND window,
                 ComPtr<ICoreWebView2Deferral> deferral;
                 auto held = ComPtr<ICoreWebView2PermissionRequestedEventArgs>::share(args);
                 if (SUCCEEDED(args->GetDeferral(deferral.put())) && deferral &&
-                    run_soon([answers, held, deferral, origin] {
-                      held->put_State(answers->answer(origin));
+                    run_soon([answers, held, deferral, origin, kind] {
+                      held->put_State(answers->answer(origin, *kind));
                       deferral->Complete();
                     })) {
                   return S_OK;
                 }
-                args->put_State(answers->answer(origin));
+                args->put_State(answers->answer(origin, *kind));
                 if (deferral) {
                   deferral->Complete();
                 }

@@ -9,12 +9,13 @@
 
 namespace nib::win32 {
 
-// Answers the pages' requests to show notifications, for which the engine shows no prompt of its
-// own (and denies): from the remembered answers, or by a prompt over `window` naming the page's
-// origin, whose Allow or Deny is remembered per origin in the text file `answers_file` (the
-// format of nib/browsing/permission_store.h). Closing the prompt denies once without
-// remembering. Allowed notifications are shown by the engine. Every other kind of request is
-// left to the engine's own prompts.
+// Answers the pages' requests for the camera, the microphone, the location and notifications as
+// on Linux, with the shared prompt texts and answers file (the engine's own prompt never shows
+// for them, and it shows none at all for notifications): from the remembered answers, or by a
+// prompt over `window` naming the page's origin, whose Allow or Deny is remembered per origin
+// and kind in the text file `answers_file` (the format of nib/browsing/permission_store.h).
+// Closing the prompt denies once without remembering. Every other kind of request is left to
+// the engine's own prompts.
 HRESULT listen_for_permission_requests(wv2::ICoreWebView2& webview, HWND window,
                                        std::filesystem::path answers_file);
 

@@ -32,6 +32,10 @@ const wchar_t* reason_phrase(int status) {
       return L"Not Found";
     case 405:
       return L"Method Not Allowed";
+    case 500:
+      return L"Internal Server Error";
+    case 503:
+      return L"Service Unavailable";
     default:
       return L"";
   }
@@ -62,10 +66,6 @@ ComPtr<wv2::ICoreWebView2WebResourceResponse> make_response(
   return response;
 }
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // The body of a call, read as it arrives (see nib/shell/call_body.h).
 std::string read_body(wv2::ICoreWebView2WebResourceRequest& request) {
   ComPtr<IStream> content;
@@ -91,11 +91,18 @@ std::optional<std::string> origin_header(wv2::ICoreWebView2WebResourceRequest& r
 
 ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_call(
     wv2::ICoreWebView2Environment& environment, wv2::ICoreWebView2WebResourceRequest& request,
-    const std::string& address, PlatformHost& host, std::string_view label) {
+    const std::string& address, PlatformHost& host, std::string_view label,
+    const RequestSource& source) {
   LPWSTR method_text = nullptr;
   request.get_Method(&method_text);
   const bool posted = take_co_task_text(method_text) == L"POST";
-  const std::optional<std::string> origin = origin_header(request);
+  std::optional<std::string> origin = origin_header(request);
+  // Host-side admission: the page script's own checks are not the only guard. A worker's call,
+  // or a private-origin call while the top document is elsewhere, is one of no known origin.
+  const bool from_private = origin && on_private_origin(*origin);
+  if (!source.document || (from_private && !on_private_origin(source.top_address))) {
+    origin.reset();
+  }
 
   // Navigations, loads and preflights are no calls: they go to the channel without an origin,
   // which refuses them like any call it cannot attribute.
@@ -121,25 +128,39 @@ ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_call(
 
 }  // namespace
 
+ComPtr<wv2::ICoreWebView2WebResourceResponse> error_response(
+    wv2::ICoreWebView2Environment& environment, int status, std::string_view text) {
+  return make_response(
+      environment, status,
+      {{"Content-Type", "text/plain; charset=utf-8"}, {"Cache-Control", "no-store"}}, text);
+}
+
 ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_web_resource(
     wv2::ICoreWebView2Environment& environment, wv2::ICoreWebView2WebResourceRequest& request,
-    PlatformHost& host, std::string_view webview_label) {
+    PlatformHost& host, std::string_view webview_label, const RequestSource& source) {
   LPWSTR uri = nullptr;
   if (FAILED(request.get_Uri(&uri))) {
-    return {};
+    return error_response(environment, 400, "the request has no address");
   }
   const std::string address = to_utf8(take_co_task_text(uri));
-  if (starts_with(address, kChannelAddressPrefix)) {
-    return answer_call(environment, request, address, host, webview_label);
+  const AddressOwner owner = address_owner(address);
+  if (owner.host == OwnHost::none) {
+    return {};
   }
-  const std::string origin_slash = std::string(kPrivateOrigin) + "/";
-  if (address == kPrivateOrigin || starts_with(address, origin_slash)) {
+  ComPtr<wv2::ICoreWebView2WebResourceResponse> response;
+  if (!owner.plain) {
+    return error_response(environment, 400, "not an address this program serves");
+  }
+  if (owner.host == OwnHost::channel) {
+    response = answer_call(environment, request, address, host, webview_label, source);
+  } else {
     AssetResponse answer = host.serve_private_asset(address);
     const std::string_view body(reinterpret_cast<const char*>(answer.body.data()),
                                 answer.body.size());
-    return make_response(environment, answer.status, answer.headers, body);
+    response = make_response(environment, answer.status, answer.headers, body);
   }
-  return {};
+  // Without an answer the engine would send the request to the network.
+  return response ? response : error_response(environment, 500, "the answer could not be made");
 }
 
 }  // namespace nib::win32

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "nib/shell/platform_host.h"
@@ -9,17 +10,34 @@
 
 namespace nib::win32 {
 
-// The web-resource filters of a web view: the application-private origin and the command
-// channel's address. Requests to any other address never reach the program.
+// The web-resource filters of a web view: every address that names the private origin's host or
+// the command channel's anywhere, so that no form of them (user information, a port) slips past
+// to the network. Requests to any other address never reach the program.
 inline constexpr const wchar_t* kPrivateOriginFilter = web::kPrivateOriginFilter;
 inline constexpr const wchar_t* kChannelFilter = web::kChannelFilter;
 
+// Where a request came from, as far as the engine tells: whether a document sent it (not a
+// shared or service worker; true where the runtime cannot tell), and the address of the web
+// view's top document when it arrived.
+struct RequestSource {
+  bool document = true;
+  std::string top_address;
+};
+
 // Answers one request the filters caught: a file of the private origin from the asset table, or
 // a call of the command channel (its body read up to just past the size limit, its Origin
-// header as the engine set it). Returns nothing for an address of neither kind, which the
-// engine then loads as usual.
+// header as the engine set it). A call is admitted only from a document, and one from the
+// private origin only while the top document is on it; any other is answered as a call of no
+// known origin. Any other form of those hosts, and a request whose answer cannot be made, gets
+// an error response. Returns nothing for an address of another host, which the engine then
+// loads as usual.
 ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_web_resource(
     wv2::ICoreWebView2Environment& environment, wv2::ICoreWebView2WebResourceRequest& request,
-    PlatformHost& host, std::string_view webview_label);
+    PlatformHost& host, std::string_view webview_label, const RequestSource& source);
+
+// The error response for a request of the program's own hosts that it cannot answer otherwise
+// (`status` 400 to 599, `text` the body).
+ComPtr<wv2::ICoreWebView2WebResourceResponse> error_response(
+    wv2::ICoreWebView2Environment& environment, int status, std::string_view text);
 
 }  // namespace nib::win32

@@ -29,8 +29,13 @@ enum COREWEBVIEW2_WEB_RESOURCE_CONTEXT : std::int32_t {
   COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT = 1,
   COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH = 8,
 };
+// A flags enum: which kinds of requester a filter applies to.
+enum COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS : std::uint32_t {
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT = 0x1,
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL = 0xFFFFFFFF,
+};
 enum COREWEBVIEW2_MOVE_FOCUS_REASON : std::int32_t {};
-// Values as nib/browsing reads them (classify_webview2_failure, webview2_process_end).
+// Values as engine_reports.h reads them (classify_webview2_failure, webview2_process_end).
 enum COREWEBVIEW2_WEB_ERROR_STATUS : std::int32_t {};
 enum COREWEBVIEW2_PROCESS_FAILED_KIND : std::int32_t {};
 enum COREWEBVIEW2_PROCESS_FAILED_REASON : std::int32_t {};
@@ -41,6 +46,9 @@ enum COREWEBVIEW2_KEY_EVENT_KIND : std::int32_t {
   COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP = 3,
 };
 enum COREWEBVIEW2_PERMISSION_KIND : std::int32_t {
+  COREWEBVIEW2_PERMISSION_KIND_MICROPHONE = 1,
+  COREWEBVIEW2_PERMISSION_KIND_CAMERA = 2,
+  COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION = 3,
   COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS = 4,
 };
 enum COREWEBVIEW2_PERMISSION_STATE : std::int32_t {
@@ -397,6 +405,29 @@ struct ICoreWebView2WebResourceResponse;
   M(remove_ServerCertificateErrorDetected, (EventRegistrationToken))                     \
   M(ClearServerCertificateErrorActions,                                                  \
     (ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler*))
+// ICoreWebView2_15 to _21 only hold the slots before ICoreWebView2_22's request filter with
+// source kinds; none of their methods is called.
+#define NIB_WV2_CORE15_METHODS(M)              \
+  NIB_WV2_PLACEHOLDER_EVENT(M, FaviconChanged) \
+  M(get_FaviconUri, (LPWSTR*))                 \
+  M(GetFavicon, (std::int32_t, IUnknown*))
+#define NIB_WV2_CORE16_METHODS(M)  \
+  M(Print, (IUnknown*, IUnknown*)) \
+  M(ShowPrintUI, (std::int32_t))   \
+  M(PrintToPdfStream, (IUnknown*, IUnknown*))
+#define NIB_WV2_CORE17_METHODS(M) M(PostSharedBufferToScript, (IUnknown*, std::int32_t, LPCWSTR))
+#define NIB_WV2_CORE18_METHODS(M) NIB_WV2_PLACEHOLDER_EVENT(M, LaunchingExternalUriScheme)
+#define NIB_WV2_CORE19_METHODS(M) \
+  M(get_MemoryUsageTargetLevel, (std::int32_t*)) M(put_MemoryUsageTargetLevel, (std::int32_t))
+#define NIB_WV2_CORE20_METHODS(M) M(get_FrameId, (UINT32*))
+#define NIB_WV2_CORE21_METHODS(M) M(ExecuteScriptWithResult, (LPCWSTR, IUnknown*))
+#define NIB_WV2_CORE22_METHODS(M)                                                                 \
+  M(AddWebResourceRequestedFilterWithRequestSourceKinds,                                          \
+    (LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS)) \
+  M(RemoveWebResourceRequestedFilterWithRequestSourceKinds,                                       \
+    (LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS))
+#define NIB_WV2_RESOURCE_REQUESTED_ARGS2_METHODS(M) \
+  M(get_RequestedSourceKind, (COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS*))
 
 #define NIB_WV2_NAVIGATION_STARTING_ARGS_METHODS(M)          \
   M(get_Uri, (LPWSTR*))                                      \
@@ -487,6 +518,22 @@ struct ICoreWebView2WebResourceResponse;
     NIB_WV2_CORE13_METHODS)                                                                        \
   I(ICoreWebView2_14, "6daa4f10-4a90-4753-8898-77c5df534165", ICoreWebView2_13,                    \
     NIB_WV2_CORE14_METHODS)                                                                        \
+  I(ICoreWebView2_15, "517b2d1d-7dae-4a66-a4f4-10352ffb9518", ICoreWebView2_14,                    \
+    NIB_WV2_CORE15_METHODS)                                                                        \
+  I(ICoreWebView2_16, "0eb34dc9-9f91-41e1-8639-95cd5943906b", ICoreWebView2_15,                    \
+    NIB_WV2_CORE16_METHODS)                                                                        \
+  I(ICoreWebView2_17, "702e75d4-fd44-434d-9d70-1a68a6b1192a", ICoreWebView2_16,                    \
+    NIB_WV2_CORE17_METHODS)                                                                        \
+  I(ICoreWebView2_18, "7a626017-28be-49b2-b865-3ba2b3522d90", ICoreWebView2_17,                    \
+    NIB_WV2_CORE18_METHODS)                                                                        \
+  I(ICoreWebView2_19, "6921f954-79b0-437f-a997-c85811897c68", ICoreWebView2_18,                    \
+    NIB_WV2_CORE19_METHODS)                                                                        \
+  I(ICoreWebView2_20, "b4bc1926-7305-11ee-b962-0242ac120002", ICoreWebView2_19,                    \
+    NIB_WV2_CORE20_METHODS)                                                                        \
+  I(ICoreWebView2_21, "c4980dea-587b-43b9-8143-3ef3bf552d95", ICoreWebView2_20,                    \
+    NIB_WV2_CORE21_METHODS)                                                                        \
+  I(ICoreWebView2_22, "db75dfc7-a857-4632-a398-6969dde26c0a", ICoreWebView2_21,                    \
+    NIB_WV2_CORE22_METHODS)                                                                        \
   I(ICoreWebView2Settings, "e562e4f0-d7fa-43ac-8d71-c05150499f00", IUnknown,                       \
     NIB_WV2_SETTINGS_METHODS)                                                                      \
   I(ICoreWebView2Settings2, "ee9a0f68-f46c-4e32-ac23-ef8cac224d2a", ICoreWebView2Settings,         \
@@ -501,6 +548,8 @@ struct ICoreWebView2WebResourceResponse;
     NIB_WV2_SETTINGS6_METHODS)                                                                     \
   I(ICoreWebView2WebResourceRequestedEventArgs, "453e667f-12c7-49d4-be6d-ddbe7956f57a", IUnknown,  \
     NIB_WV2_RESOURCE_REQUESTED_ARGS_METHODS)                                                       \
+  I(ICoreWebView2WebResourceRequestedEventArgs2, "9c562c24-b219-4d7f-92f6-b187fbbadd56",           \
+    ICoreWebView2WebResourceRequestedEventArgs, NIB_WV2_RESOURCE_REQUESTED_ARGS2_METHODS)          \
   I(ICoreWebView2WebResourceRequest, "97055cd4-512c-4264-8b5f-e3f446cea6a5", IUnknown,             \
     NIB_WV2_RESOURCE_REQUEST_METHODS)                                                              \
   I(ICoreWebView2WebResourceResponse, "aafcc94f-fa27-48fd-97df-830ef75aaec9", IUnknown,            \

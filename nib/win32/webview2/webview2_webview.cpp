@@ -27,6 +27,8 @@ struct Webview2Webview::State {
   HWND window = nullptr;
   std::string label;
   std::wstring start_address;
+  // The private-origin address the program itself is navigating to, until the engine starts it.
+  std::string own_navigation;
   std::vector<std::wstring> page_scripts;
   std::size_t scripts_pending = 0;
   Color background;
@@ -55,10 +57,22 @@ namespace {
 
 using StatePointer = std::weak_ptr<Webview2Webview::State>;
 
-template <typename Handler, typename... Arguments, typename Function>
-ComPtr<Handler> handler(Function function) {
-  return ComPtr<Handler>::adopt(new FunctionHandler<Handler, Arguments...>(
-      std::function<HRESULT(Arguments...)>(std::move(function))));
+// Where a caught request came from: a document or a worker (where the runtime tells), and the
+// top document's address.
+RequestSource request_source(ICoreWebView2* sender,
+                             ICoreWebView2WebResourceRequestedEventArgs* args) {
+  RequestSource source;
+  auto sourced = ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(args)
+                     .as<ICoreWebView2WebResourceRequestedEventArgs2>();
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kind{};
+  if (sourced && SUCCEEDED(sourced->get_RequestedSourceKind(&kind))) {
+    source.document = kind == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT;
+  }
+  LPWSTR top = nullptr;
+  if (sender != nullptr && SUCCEEDED(sender->get_Source(&top))) {
+    source.top_address = to_utf8(take_co_task_text(top));
+  }
+  return source;
 }
 
 RECT client_area(HWND window) {
@@ -122,6 +136,7 @@ void apply_settings(const Webview2Webview::State& state) {
 }
 
 void navigate_to_start(Webview2Webview::State& state) {
+  state.own_navigation = to_utf8(state.start_address);
   if (HRESULT result = state.webview->Navigate(state.start_address.c_str()); FAILED(result)) {
     state.fail("could not load the start page", result);
   }
@@ -138,17 +153,26 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
     }
     return SUCCEEDED(result);
   };
+  // Every request the filters catch gets an answer, even once the window's state is gone:
+  // without one the engine would send it to the network.
   HRESULT result = state->webview->add_WebResourceRequested(
       handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
               ICoreWebView2WebResourceRequestedEventArgs*>(
-          [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-            auto held = weak.lock();
+          [weak, environment = state->environment](
+              ICoreWebView2* sender, ICoreWebView2WebResourceRequestedEventArgs* args) {
             ComPtr<ICoreWebView2WebResourceRequest> request;
-            if (!held || args == nullptr || FAILED(args->get_Request(request.put())) || !request) {
+            if (args == nullptr || FAILED(args->get_Request(request.put())) || !request) {
               return S_OK;
             }
-            if (auto response = answer_web_resource(*held->environment.get(), *request.get(),
-                                                    *held->host, held->label)) {
+            auto held = weak.lock();
+            ComPtr<ICoreWebView2WebResourceResponse> response;
+            if (held) {
+              response = answer_web_resource(*environment.get(), *request.get(), *held->host,
+                                             held->label, request_source(sender, args));
+            } else {
+              response = error_response(*environment.get(), 503, "the window is closing");
+            }
+            if (response) {
               args->put_Response(response.get());
             }
             return S_OK;
@@ -158,12 +182,29 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered("could not listen for web resource requests", result)) {
     return false;
   }
+  // Documents, shared and service workers alike where the runtime can filter by source kind;
+  // the older filter (documents and same-origin frames only) elsewhere.
+  const auto sourced = state->webview.as<ICoreWebView2_22>();
   for (const wchar_t* filter : {kPrivateOriginFilter, kChannelFilter}) {
-    result = state->webview->AddWebResourceRequestedFilter(filter,
-                                                           COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    result = sourced ? sourced->AddWebResourceRequestedFilterWithRequestSourceKinds(
+                           filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                           COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
+                     : state->webview->AddWebResourceRequestedFilter(
+                           filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     if (!registered("could not add the request filter " + to_utf8(filter), result)) {
       return false;
     }
+  }
+  result = guard_top_navigations(*state->webview.get(), [weak](const std::string& address) {
+    auto held = weak.lock();
+    if (!held || held->own_navigation.empty() || held->own_navigation != address) {
+      return false;
+    }
+    held->own_navigation.clear();
+    return true;
+  });
+  if (!registered("could not guard the top document's navigations", result)) {
+    return false;
   }
 
   // No window of the engine's own: the framework decides where the address goes.

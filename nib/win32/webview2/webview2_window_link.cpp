@@ -11,16 +11,6 @@ namespace nib::win32 {
 
 using namespace wv2;
 
-namespace {
-
-template <typename Handler, typename... Arguments, typename Function>
-ComPtr<Handler> handler(Function function) {
-  return ComPtr<Handler>::adopt(new FunctionHandler<Handler, Arguments...>(
-      std::function<HRESULT(Arguments...)>(std::move(function))));
-}
-
-}  // namespace
-
 HRESULT link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webview,
                        WindowLink link) {
   // A file dropped on a page that does not handle it would be opened as a page in its place.

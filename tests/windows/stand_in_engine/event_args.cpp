@@ -63,6 +63,13 @@ HRESULT KeyArgs::get_VirtualKey(UINT* key) {
   *key = key_;
   return S_OK;
 }
+HRESULT KeyArgs::get_KeyEventLParam(INT* lparam) {
+  const UINT scan = MapVirtualKeyW(key_, MAPVK_VK_TO_VSC);
+  UINT bits = 1U | ((scan & 0xFFU) << 16U);
+  if (kind_ == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN) bits |= 1U << 29U;
+  *lparam = static_cast<INT>(bits);
+  return S_OK;
+}
 HRESULT KeyArgs::put_Handled(BOOL handled) {
   handled_ = handled != FALSE;
   return S_OK;

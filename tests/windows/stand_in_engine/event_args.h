@@ -71,6 +71,8 @@ class KeyArgs final : public Com<KeyArgsBase> {
   KeyArgs(COREWEBVIEW2_KEY_EVENT_KIND kind, UINT virtual_key);
   HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* kind) override;
   HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* key) override;
+  // The key message's lParam: one press, the key's scan code, Alt held for a system key.
+  HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* lparam) override;
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override;
   HRESULT STDMETHODCALLTYPE put_IsBrowserAcceleratorKeyEnabled(BOOL enabled) override;
   // "handled", "browser-key-off" or "passed" (the page's key).

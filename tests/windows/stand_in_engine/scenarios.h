@@ -11,6 +11,13 @@
 //   wait:<ms>                    the next step comes <ms> later (instead of 30 ms)
 //   frame-navigation:<n>         a frame loads a private-origin page (0), the channel (1) or a
 //                                remote page (2) while the top document is the hosted app
+//   top-navigation:<n>           the hosted app sends the window to a private-origin page (0),
+//                                one with user information (1) or a port (2), the channel (3) or
+//                                a remote page (4)
+//   request:<n>                  a request for a private-origin page with user information (0)
+//                                or a port (1), a local call from a service worker (2) or from
+//                                a document while the top document is the hosted app (3)
+// (the steps play with the hosted app as the top document)
 // and, with QM_STAND_IN_REFUSE=<method>, the stand-in fails that registration method.
 
 #include <string>

@@ -12,7 +12,8 @@
 // window, made with a deferral and handed to the engine).
 // QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
 // unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
-// unset; "none": no runtime installed). QM_STAND_IN_SCENARIO=window plays the window scenario
+// unset; "none": no runtime installed), QM_STAND_IN_VERSION_DELAY_MS how long it takes to tell
+// it (0 when unset). QM_STAND_IN_SCENARIO=window plays the window scenario
 // (window_parts.h) in place of the start-up above. QM_STAND_IN_CALLS names a UTF-8 file of further
 // calls from the local origin, sent after the built-in ones, one a line: the name to record the
 // response under, a tab, the command key as it appears in the address ("plugin%3Aimage%7Csize"),
@@ -30,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -184,10 +186,22 @@ class Response final : public Com<ResponseBase> {
   std::wstring headers_;
 };
 
+// Request arguments tell the source kind where the runtime played has ICoreWebView2_22.
+std::vector<GUID> requested_args_interfaces() {
+  if (runtime_lacks("ICoreWebView2_22")) return {ICoreWebView2WebResourceRequestedEventArgs::iid};
+  return {ICoreWebView2WebResourceRequestedEventArgs::iid,
+          ICoreWebView2WebResourceRequestedEventArgs2::iid};
+}
+
 class RequestedArgs final : public Com<RequestedArgsBase> {
  public:
-  explicit RequestedArgs(Request* request)
-      : Com({ICoreWebView2WebResourceRequestedEventArgs::iid}), request_(request) {}
+  RequestedArgs(Request* request, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kind)
+      : Com(requested_args_interfaces()), request_(request), kind_(kind) {}
+  HRESULT STDMETHODCALLTYPE
+  get_RequestedSourceKind(COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS* kind) override {
+    *kind = kind_;
+    return S_OK;
+  }
   ~RequestedArgs() override {
     request_->Release();
     if (response_ != nullptr) response_->Release();
@@ -207,6 +221,7 @@ class RequestedArgs final : public Com<RequestedArgsBase> {
 
  private:
   Request* request_;
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kind_;
   Response* response_ = nullptr;
 };
 
@@ -272,14 +287,33 @@ class NewWindowArgs final : public Com<NewWindowArgsBase> {
   Webview* new_window_ = nullptr;
 };
 
-// The web view's interfaces: up to ICoreWebView2_14 unless the runtime played lacks it.
+// The web view's interfaces: up to ICoreWebView2_22, or _14, unless the runtime played lacks
+// them.
 std::vector<GUID> webview_interfaces() {
   if (runtime_lacks("ICoreWebView2_14")) return {ICoreWebView2::iid};
-  return {ICoreWebView2::iid,    ICoreWebView2_2::iid,  ICoreWebView2_3::iid,
-          ICoreWebView2_4::iid,  ICoreWebView2_5::iid,  ICoreWebView2_6::iid,
-          ICoreWebView2_7::iid,  ICoreWebView2_8::iid,  ICoreWebView2_9::iid,
-          ICoreWebView2_10::iid, ICoreWebView2_11::iid, ICoreWebView2_12::iid,
-          ICoreWebView2_13::iid, ICoreWebView2_14::iid};
+  std::vector<GUID> ids{ICoreWebView2::iid,    ICoreWebView2_2::iid,  ICoreWebView2_3::iid,
+                        ICoreWebView2_4::iid,  ICoreWebView2_5::iid,  ICoreWebView2_6::iid,
+                        ICoreWebView2_7::iid,  ICoreWebView2_8::iid,  ICoreWebView2_9::iid,
+                        ICoreWebView2_10::iid, ICoreWebView2_11::iid, ICoreWebView2_12::iid,
+                        ICoreWebView2_13::iid, ICoreWebView2_14::iid};
+  if (runtime_lacks("ICoreWebView2_22")) return ids;
+  ids.insert(ids.end(), {ICoreWebView2_15::iid, ICoreWebView2_16::iid, ICoreWebView2_17::iid,
+                         ICoreWebView2_18::iid, ICoreWebView2_19::iid, ICoreWebView2_20::iid,
+                         ICoreWebView2_21::iid, ICoreWebView2_22::iid});
+  return ids;
+}
+
+// Whether `text` matches a request filter, whose "*" stands for any run of characters.
+bool matches_filter(std::wstring_view text, std::wstring_view filter) {
+  if (filter.empty()) return text.empty();
+  if (filter.front() == L'*') {
+    for (std::size_t skip = 0; skip <= text.size(); ++skip) {
+      if (matches_filter(text.substr(skip), filter.substr(1))) return true;
+    }
+    return false;
+  }
+  return !text.empty() && text.front() == filter.front() &&
+         matches_filter(text.substr(1), filter.substr(1));
 }
 
 class Environment;
@@ -301,6 +335,7 @@ class Webview final : public Com<WindowWebview> {
     for (auto* handler : frame_handlers_) handler->Release();
     for (auto* handler : permission_handlers_) handler->Release();
     for (auto* handler : close_handlers_) handler->Release();
+    for (auto* handler : starting_handlers_) handler->Release();
   }
   HRESULT STDMETHODCALLTYPE
   add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* handler,
@@ -358,9 +393,46 @@ class Webview final : public Com<WindowWebview> {
     record("filter", narrow(uri) + " context=" + std::to_string(static_cast<int>(context)));
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
+      LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) override {
+    if (refused("AddWebResourceRequestedFilterWithRequestSourceKinds")) return E_FAIL;
+    if (kinds == 0) return E_INVALIDARG;
+    // Workers' requests reach only the filters that name their kinds (shared 0x2, service 0x4).
+    if ((static_cast<unsigned>(kinds) & 0x6U) == 0x6U) worker_filters_.emplace_back(uri);
+    filters_.emplace_back(uri);
+    char text[16];
+    std::snprintf(text, sizeof text, "%#x", static_cast<unsigned>(kinds));
+    record("filter", narrow(uri) + " context=" + std::to_string(static_cast<int>(context)) +
+                         " kinds=" + text);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                         EventRegistrationToken* token) override {
+    if (refused("add_NavigationStarting")) return E_FAIL;
+    handler->AddRef();
+    starting_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  // The top document is about to go to `uri`; records whether the program let it, and goes
+  // there when it did.
+  bool navigate_top(const std::wstring& uri) {
+    auto* args = new NavigationStartingArgs(uri);
+    for (auto* handler : starting_handlers_) handler->Invoke(this, args);
+    const bool cancelled = args->cancelled();
+    record("top-navigation", narrow(uri.c_str()) + (cancelled ? " cancelled" : " allowed"));
+    args->Release();
+    if (!cancelled) source_ = uri;
+    return !cancelled;
+  }
+  // The hosted app's page is the top document from now on.
+  void show_hosted_app() { source_ = std::wstring(kRemoteOrigin) + L"/"; }
   HRESULT STDMETHODCALLTYPE
   add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
                           EventRegistrationToken* token) override {
+    if (refused("add_NavigationCompleted")) return E_FAIL;
     handler->AddRef();
     completed_handlers_.push_back(handler);
     token->value = 1;
@@ -404,8 +476,7 @@ class Webview final : public Com<WindowWebview> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
-    // Where the page is after the redirect.
-    *uri = co_task_copy(std::wstring(kRemoteOrigin) + L"/");
+    *uri = co_task_copy(source_);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Reload() override {
@@ -458,16 +529,21 @@ class Webview final : public Com<WindowWebview> {
   }
 
   // Asks the program's request handlers, as the engine would for a request the filters match.
+  // `kind` is the requester's COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS (a document unless
+  // said otherwise); a worker's request reaches only filters added with its kind.
   Response* request(const std::wstring& uri, const std::wstring& method,
                     std::map<std::wstring, std::wstring> headers, std::string body,
-                    RequestedArgs** keep) {
+                    RequestedArgs** keep,
+                    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kind =
+                        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT) {
+    const bool worker = kind != COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT;
     bool matched = false;
-    for (const std::wstring& filter : filters_) {
-      const std::wstring prefix = filter.substr(0, filter.find(L'*'));
-      matched = matched || uri.rfind(prefix, 0) == 0;
+    for (const std::wstring& filter : worker ? worker_filters_ : filters_) {
+      matched = matched || matches_filter(uri, filter);
     }
     if (!matched) return nullptr;
-    auto* args = new RequestedArgs(new Request(uri, method, std::move(headers), std::move(body)));
+    auto* args =
+        new RequestedArgs(new Request(uri, method, std::move(headers), std::move(body)), kind);
     for (auto* handler : resource_handlers_) handler->Invoke(this, args);
     *keep = args;
     return args->response();
@@ -520,6 +596,9 @@ class Webview final : public Com<WindowWebview> {
   HWND parent_;
   Settings* settings_ = new Settings();
   std::vector<std::wstring> filters_;
+  std::vector<std::wstring> worker_filters_;
+  std::wstring source_;  // the top document's address
+  std::vector<ICoreWebView2NavigationStartingEventHandler*> starting_handlers_;
   std::vector<ICoreWebView2WebResourceRequestedEventHandler*> resource_handlers_;
   std::vector<ICoreWebView2NavigationCompletedEventHandler*> completed_handlers_;
   std::vector<ICoreWebView2NewWindowRequestedEventHandler*> new_window_handlers_;
@@ -760,6 +839,34 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       static const wchar_t* const kFrames[] = {L"http://nib.localhost/index.html", kCallAddress,
                                                L"https://example.com/embedded"};
       webview->navigate_frame(kFrames[value(0, 0) % 3]);
+    } else if (step.verb == "top-navigation") {
+      static const wchar_t* const kTops[] = {
+          L"http://nib.localhost/index.html", L"http://x@nib.localhost/index.html",
+          L"http://nib.localhost:8080/index.html", kCallAddress, L"https://example.com/next"};
+      webview->navigate_top(kTops[value(0, 0) % 5]);
+      webview->show_hosted_app();
+    } else if (step.verb == "request") {
+      struct Sent {
+        const wchar_t* uri;
+        const wchar_t* method;
+        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kind;
+      };
+      static const Sent kSent[] = {
+          {L"http://x@nib.localhost/index.html", L"GET",
+           COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT},
+          {L"http://nib.localhost:8080/index.html", L"GET",
+           COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT},
+          {kCallAddress, L"POST", static_cast<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS>(4)},
+          {kCallAddress, L"POST", COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT},
+      };
+      const Sent& sent = kSent[value(0, 0) % 4];
+      RequestedArgs* args = nullptr;
+      Response* response = webview->request(sent.uri, sent.method, {{L"Origin", kLocalOrigin}},
+                                            "{}", &args, sent.kind);
+      record("request", std::to_string(value(0, 0)) + " " +
+                            (response == nullptr ? std::string("no response")
+                                                 : std::to_string(response->status())));
+      if (args != nullptr) args->Release();
     } else if (step.verb == "key" && current_controller != nullptr) {
       current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers);
     }
@@ -820,6 +927,7 @@ void play_start_up(Webview* webview, std::wstring start) {
       return;
     }
     if (auto steps = scenario(); !steps.empty()) {
+      webview->show_hosted_app();  // the start page has replaced itself with the hosted app
       play_steps(webview, std::move(steps), 0);
       return;
     }
@@ -895,6 +1003,7 @@ ScenarioPage window_scenario_page(Webview* webview) {
 
 HRESULT Webview::Navigate(LPCWSTR uri) {
   record("navigate", narrow(uri));
+  navigate_top(uri);
   if (environment_text(L"QM_STAND_IN_SCENARIO", L"") == L"window") {
     play_window_scenario(window_scenario_page(this));
     return S_OK;
@@ -921,6 +1030,9 @@ using namespace stand_in;
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
     GetAvailableCoreWebView2BrowserVersionString(PCWSTR /*browser_folder*/, LPWSTR* version) {
   *version = nullptr;
+  // A program still starting: it reads no message while it looks for the runtime.
+  Sleep(static_cast<DWORD>(
+      std::wcstoul(environment_text(L"QM_STAND_IN_VERSION_DELAY_MS", L"0").c_str(), nullptr, 10)));
   const std::wstring text = environment_text(L"QM_STAND_IN_RUNTIME_VERSION", L"120.0.2210.91");
   if (text == L"none") return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   *version = co_task_copy(text);

@@ -1,0 +1,84 @@
+#include "nib/shell/private_origin.h"
+
+#include <boost/url/parse.hpp>
+#include <string>
+
+namespace nib {
+namespace {
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return out;
+}
+
+// The scheme and host of an origin or address as the owner test compares them.
+struct SchemeHost {
+  std::string scheme;
+  std::string host;
+};
+
+SchemeHost scheme_host(std::string_view address) {
+  auto parsed = boost::urls::parse_uri(address);
+  if (!parsed) {
+    return {};
+  }
+  return {lower(parsed->scheme()), lower(parsed->host())};
+}
+
+bool same(const SchemeHost& one, const std::string& scheme, const std::string& host) {
+  return !one.scheme.empty() && one.scheme == scheme && one.host == host;
+}
+
+}  // namespace
+
+AddressOwner address_owner(std::string_view address, const OwnOrigins& own) {
+  auto parsed = boost::urls::parse_uri(address);
+  if (!parsed || !parsed->has_authority()) {
+    return {};
+  }
+  const std::string scheme = lower(parsed->scheme());
+  std::string host = lower(parsed->host());  // percent-decoded
+  const bool trailing_dot = host.ends_with('.');
+  if (trailing_dot) {
+    host.pop_back();
+  }
+  AddressOwner owner;
+  if (same(scheme_host(own.private_origin), scheme, host)) {
+    owner.host = OwnHost::private_origin;
+  } else if (same(scheme_host(own.channel_address), scheme, host)) {
+    owner.host = OwnHost::channel;
+  } else {
+    return {};
+  }
+  owner.plain = !parsed->has_userinfo() && !parsed->has_port() && !trailing_dot;
+  return owner;
+}
+
+bool on_private_origin(std::string_view address, const OwnOrigins& own) {
+  return address_owner(address, own) == AddressOwner{OwnHost::private_origin, true};
+}
+
+bool frame_may_load(std::string_view address, std::string_view top_address, const OwnOrigins& own) {
+  return address_owner(address, own).host == OwnHost::none || on_private_origin(top_address, own);
+}
+
+bool top_navigation_allowed(std::string_view address, std::string_view top_address,
+                            bool programs_own, const OwnOrigins& own) {
+  const AddressOwner owner = address_owner(address, own);
+  switch (owner.host) {
+    case OwnHost::none:
+      return true;
+    case OwnHost::channel:
+      return false;
+    case OwnHost::private_origin:
+      return owner.plain && (programs_own || on_private_origin(top_address, own));
+  }
+  return false;
+}
+
+}  // namespace nib
