@@ -9,6 +9,7 @@
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
+#include "nib/win32/webview2/frame_guard.h"
 #include "nib/win32/webview2/web_resources.h"
 
 namespace nib::win32 {
@@ -168,13 +169,14 @@ bool AppWindow::set_up_webview() {
   if (FAILED(webview_->add_WebResourceRequested(
           handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
                        ICoreWebView2WebResourceRequestedEventArgs*>(
-              [environment, host](ICoreWebView2*,
+              [environment, host](ICoreWebView2* sender,
                                   ICoreWebView2WebResourceRequestedEventArgs* args) {
                 ComPtr<ICoreWebView2WebResourceRequest> request;
                 if (args == nullptr || FAILED(args->get_Request(request.put())) || !request) {
                   return S_OK;
                 }
-                if (auto response = answer_web_resource(*environment, *request.get(), *host, {})) {
+                if (auto response = answer_web_resource(*environment, *request.get(), *host, {},
+                                                        request_source(sender, args))) {
                   args->put_Response(response.get());
                 }
                 return S_OK;
@@ -183,11 +185,13 @@ bool AppWindow::set_up_webview() {
           &token))) {
     return false;
   }
-  for (const wchar_t* filter : {kPrivateOriginFilter, kChannelFilter}) {
-    if (FAILED(webview_->AddWebResourceRequestedFilter(filter,
-                                                       COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL))) {
-      return false;
-    }
+  // An app window is remote content: the private origin is never its top document, and its
+  // frames never load the private origin or the channel.
+  std::string refused_filter;
+  if (FAILED(add_web_resource_filters(*webview_.get(), refused_filter)) ||
+      FAILED(guard_top_navigations(*webview_.get(), [](const std::string&) { return false; })) ||
+      FAILED(guard_frames(*webview_.get()))) {
+    return false;
   }
   NewWindowContext nested = context_;
   ++nested.depth;

@@ -163,4 +163,37 @@ ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_web_resource(
   return response ? response : error_response(environment, 500, "the answer could not be made");
 }
 
+RequestSource request_source(wv2::ICoreWebView2* sender,
+                             wv2::ICoreWebView2WebResourceRequestedEventArgs* args) {
+  RequestSource source;
+  auto sourced = ComPtr<wv2::ICoreWebView2WebResourceRequestedEventArgs>::share(args)
+                     .as<wv2::ICoreWebView2WebResourceRequestedEventArgs2>();
+  wv2::COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kind{};
+  if (sourced && SUCCEEDED(sourced->get_RequestedSourceKind(&kind))) {
+    source.document = kind == wv2::COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT;
+  }
+  LPWSTR top = nullptr;
+  if (sender != nullptr && SUCCEEDED(sender->get_Source(&top))) {
+    source.top_address = to_utf8(take_co_task_text(top));
+  }
+  return source;
+}
+
+HRESULT add_web_resource_filters(wv2::ICoreWebView2& webview, std::string& refused) {
+  const auto sourced = ComPtr<wv2::ICoreWebView2>::share(&webview).as<wv2::ICoreWebView2_22>();
+  for (const wchar_t* filter : {kPrivateOriginFilter, kChannelFilter}) {
+    const HRESULT result =
+        sourced ? sourced->AddWebResourceRequestedFilterWithRequestSourceKinds(
+                      filter, wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                      wv2::COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
+                : webview.AddWebResourceRequestedFilter(filter,
+                                                        wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    if (FAILED(result)) {
+      refused = to_utf8(filter);
+      return result;
+    }
+  }
+  return S_OK;
+}
+
 }  // namespace nib::win32

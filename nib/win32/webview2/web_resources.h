@@ -24,6 +24,16 @@ struct RequestSource {
   std::string top_address;
 };
 
+// Where a caught request came from: a document or a worker (where the runtime tells), and the
+// top document's address.
+RequestSource request_source(wv2::ICoreWebView2* sender,
+                             wv2::ICoreWebView2WebResourceRequestedEventArgs* args);
+
+// Adds both filters to `webview`: for documents, shared and service workers alike where the
+// runtime can filter by source kind, the older filter (documents and same-origin frames only)
+// elsewhere. On failure `refused` names the filter the engine refused.
+HRESULT add_web_resource_filters(wv2::ICoreWebView2& webview, std::string& refused);
+
 // Answers one request the filters caught: a file of the private origin from the asset table, or
 // a call of the command channel (its body read up to just past the size limit, its Origin
 // header as the engine set it). A call is admitted only from a document, and one from the

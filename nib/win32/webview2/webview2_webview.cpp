@@ -57,24 +57,6 @@ namespace {
 
 using StatePointer = std::weak_ptr<Webview2Webview::State>;
 
-// Where a caught request came from: a document or a worker (where the runtime tells), and the
-// top document's address.
-RequestSource request_source(ICoreWebView2* sender,
-                             ICoreWebView2WebResourceRequestedEventArgs* args) {
-  RequestSource source;
-  auto sourced = ComPtr<ICoreWebView2WebResourceRequestedEventArgs>::share(args)
-                     .as<ICoreWebView2WebResourceRequestedEventArgs2>();
-  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kind{};
-  if (sourced && SUCCEEDED(sourced->get_RequestedSourceKind(&kind))) {
-    source.document = kind == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT;
-  }
-  LPWSTR top = nullptr;
-  if (sender != nullptr && SUCCEEDED(sender->get_Source(&top))) {
-    source.top_address = to_utf8(take_co_task_text(top));
-  }
-  return source;
-}
-
 RECT client_area(HWND window) {
   RECT area{};
   GetClientRect(window, &area);
@@ -184,16 +166,10 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   }
   // Documents, shared and service workers alike where the runtime can filter by source kind;
   // the older filter (documents and same-origin frames only) elsewhere.
-  const auto sourced = state->webview.as<ICoreWebView2_22>();
-  for (const wchar_t* filter : {kPrivateOriginFilter, kChannelFilter}) {
-    result = sourced ? sourced->AddWebResourceRequestedFilterWithRequestSourceKinds(
-                           filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
-                           COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
-                     : state->webview->AddWebResourceRequestedFilter(
-                           filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-    if (!registered("could not add the request filter " + to_utf8(filter), result)) {
-      return false;
-    }
+  std::string refused_filter;
+  result = add_web_resource_filters(*state->webview.get(), refused_filter);
+  if (!registered("could not add the request filter " + refused_filter, result)) {
+    return false;
   }
   result = guard_top_navigations(*state->webview.get(), [weak](const std::string& address) {
     auto held = weak.lock();
