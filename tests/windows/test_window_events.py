@@ -88,9 +88,16 @@ class WindowEventsTest(unittest.TestCase):
         # The page has the keyboard from the start, before anything activates the window again.
         self.assertIn("move-focus", self.names()[:self.index("navigate")])
 
-    def test_the_engine_opens_no_dropped_file(self):
-        self.assertEqual(self.details("allow-external-drop"), ["0"])
-        self.assertEqual(len(self.details("navigate")), 1, self.details("navigate"))
+    def test_the_page_gets_the_dropped_file_too(self):
+        # The engine's child window covers the client area; the page's own drop target there
+        # still receives the file, beside the host's drag events below.
+        self.assertEqual(self.details("page-window"), ["drops registered"])
+        self.assertEqual(self.details("allow-external-drop"), ["1"])
+        self.assertEqual(self.details("page-drop"), [DROPPED_PATH])
+        self.assertEqual(self.details("page-drag-leave"), [""])  # the cancelled drag
+        # The start page, and "about:blank" of the close at the end (which asks the page first).
+        self.assertEqual(len(self.details("navigate")), 2, self.details("navigate"))
+        self.assertEqual(self.details("navigate")[-1], "about:blank")
 
     def test_a_dropped_file_reaches_the_page_and_a_cancelled_drag_leaves(self):
         # Copied on the drop (DROPEFFECT_COPY), nothing on the cancel.

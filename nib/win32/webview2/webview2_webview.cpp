@@ -13,6 +13,7 @@
 #include "nib/win32/webview2/environment_options.h"
 #include "nib/win32/webview2/frame_guard.h"
 #include "nib/win32/webview2/navigation_events.h"
+#include "nib/win32/webview2/page_close.h"
 #include "nib/win32/webview2/permission_requests.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
@@ -35,12 +36,14 @@ struct Webview2Webview::State {
   bool zoom_control = false;
   std::function<void()> first_page_committed;
   std::function<void(bool)> fullscreen_requested;
+  std::function<void()> child_windows_changed;
   bool first_page_done = false;
   // What a new environment is made from, again when the browser process ends.
   const Webview2Runtime* runtime = nullptr;
   std::filesystem::path user_data_folder;
   ComPtr<ICoreWebView2EnvironmentOptions> options;
   std::shared_ptr<NavigationEvents> events;
+  std::shared_ptr<PageClose> close;
 
   ComPtr<ICoreWebView2Environment> environment;
   ComPtr<ICoreWebView2Controller> controller;
@@ -201,6 +204,10 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered(failed, result)) {
     return false;
   }
+  result = state->close->listen(state->webview);
+  if (!registered("could not listen for the page's close", result)) {
+    return false;
+  }
   result = listen_for_keys(*state->controller.get(), state->zoom_control, [weak](bool bypass) {
     if (auto held = weak.lock()) {
       held->events->reload(bypass);
@@ -257,12 +264,15 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   if (!listen(state)) {
     return;
   }
-  if (const HRESULT linked =
-          link_to_window(*controller, *state->webview.get(),
-                         {state->host, state->label, state->fullscreen_requested});
+  if (const HRESULT linked = link_to_window(
+          *controller, *state->webview.get(),
+          {state->host, state->label, state->fullscreen_requested, state->child_windows_changed});
       FAILED(linked)) {
     state->fail("could not listen for window events", linked);
     return;
+  }
+  if (state->child_windows_changed) {
+    state->child_windows_changed();
   }
   if (GetActiveWindow() == state->window) {
     focus_page(*controller);  // typing goes to the page from the start
@@ -353,6 +363,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->zoom_control = definition.zoom_hotkeys_enabled;
   state->first_page_committed = std::move(start.first_page_committed);
   state->fullscreen_requested = std::move(start.fullscreen_requested);
+  state->child_windows_changed = std::move(start.child_windows_changed);
 
   state->runtime = start.runtime;
   state->user_data_folder = std::move(start.user_data_folder);
@@ -379,6 +390,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
           recreate(held, address);
         }
       }});
+  state->close = std::make_shared<PageClose>(std::move(start.close_window));
   begin(state);
   return std::unique_ptr<Webview2Webview>(new Webview2Webview(std::move(state)));
 }
@@ -428,6 +440,14 @@ bool Webview2Webview::take_focus() {
     return false;
   }
   focus_page(*state_->controller.get());
+  return true;
+}
+
+bool Webview2Webview::request_close() {
+  if (!state_->webview) {
+    return false;  // no page yet to ask
+  }
+  state_->close->request();
   return true;
 }
 

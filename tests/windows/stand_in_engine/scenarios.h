@@ -11,6 +11,12 @@
 //   wait:<ms>                    the next step comes <ms> later (instead of 30 ms)
 //   frame-navigation:<n>         a frame loads a private-origin page (0), the channel (1) or a
 //                                remote page (2) while the top document is the hosted app
+//   page-asks:<n>                the page has a beforeunload handler: the next <n> prompts
+//                                are answered "Stay", later ones "Leave"
+//   page-hangs                   the page stops answering (its prompt never ends)
+//   close                        the window is asked to close (WM_CLOSE)
+//   window-close-requested       the page calls window.close()
+//   file-navigation              the engine starts opening a dropped file as the top document
 // and, with QM_STAND_IN_REFUSE=<method>, the stand-in fails that registration method.
 
 #include <string>
