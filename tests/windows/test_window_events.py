@@ -143,6 +143,12 @@ class WindowEventsTest(unittest.TestCase):
         self.assertEqual(after[0][1:], ("nib://close-requested", None))
         self.assertGreater(self.names().index("execute-script", commit), self.index("close-sent"))
 
+    def test_the_hosted_apps_document_is_drawn_on_a_browsers_canvas(self):
+        # The stand-in reports the hosted app's address for the new document: white beneath it.
+        commit = self.index("content-loading")
+        self.assertEqual([detail for name, detail in self.events[commit:]
+                          if name == "background"], ["ffffffff"])
+
 
 if __name__ == "__main__":
     result = unittest.main(exit=False).result

@@ -1,9 +1,12 @@
 #include "nib/win32/webview2/webview2_webview.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "nib/core/browser_arguments.h"
+#include "nib/shell/page_background.h"
 #include "nib/win32/system/system_error.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/accelerator_keys.h"
@@ -37,6 +40,7 @@ struct Webview2Webview::State {
   std::function<void()> first_page_committed;
   std::function<void(bool)> fullscreen_requested;
   std::function<void()> child_windows_changed;
+  std::optional<std::string> committed;  // the address of the document committed last
   bool first_page_done = false;
   // What a new environment is made from, again when the browser process ends.
   const Webview2Runtime* runtime = nullptr;
@@ -95,11 +99,26 @@ HRESULT create_environment(const Webview2Runtime& runtime, const std::filesystem
   return create(true, runtime.fixed_version() ? 1 : 0, folder.c_str(), options, done);
 }
 
+// The early colour until a page other than the program's own commits, then a browser's canvas
+// (nib/shell/page_background.h).
 void put_background(const Webview2Webview::State& state) {
+  const Color color =
+      state.committed ? page_canvas(*state.committed, state.background) : state.background;
   if (auto coloured = state.controller.as<ICoreWebView2Controller2>()) {
     coloured->put_DefaultBackgroundColor(
-        COREWEBVIEW2_COLOR{state.background.alpha, state.background.red, state.background.green,
-                           state.background.blue});
+        COREWEBVIEW2_COLOR{color.alpha, color.red, color.green, color.blue});
+  }
+}
+
+// A new document committed: its canvas, and the engine's child windows it may have made.
+void new_document(Webview2Webview::State& state) {
+  LPWSTR address = nullptr;
+  if (state.webview && SUCCEEDED(state.webview->get_Source(&address))) {
+    state.committed = to_utf8(take_co_task_text(address));
+    put_background(state);
+  }
+  if (state.child_windows_changed) {
+    state.child_windows_changed();
   }
 }
 
@@ -264,9 +283,13 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   if (!listen(state)) {
     return;
   }
-  if (const HRESULT linked = link_to_window(
-          *controller, *state->webview.get(),
-          {state->host, state->label, state->fullscreen_requested, state->child_windows_changed});
+  if (const HRESULT linked = link_to_window(*controller, *state->webview.get(),
+                                            {state->host, state->label, state->fullscreen_requested,
+                                             [weak = StatePointer(state)] {
+                                               if (auto held = weak.lock()) {
+                                                 new_document(*held);
+                                               }
+                                             }});
       FAILED(linked)) {
     state->fail("could not listen for window events", linked);
     return;

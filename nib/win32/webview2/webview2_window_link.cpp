@@ -56,8 +56,8 @@ HRESULT link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webvi
                                                          ICoreWebView2*,
                                                          ICoreWebView2ContentLoadingEventArgs*) {
         shared->host->page_committed(shared->webview_label);
-        if (shared->child_windows_changed) {
-          shared->child_windows_changed();
+        if (shared->new_document) {
+          shared->new_document();
         }
         return S_OK;
       }).get(),

@@ -14,8 +14,8 @@ struct WindowLink {
   std::string webview_label;
   // An element of the page entered (true) or left (false) fullscreen.
   std::function<void(bool)> fullscreen_requested;
-  // A new document is loading: the engine may have made new child windows for it.
-  std::function<void()> child_windows_changed;
+  // A new document is loading (committed).
+  std::function<void()> new_document;
 };
 
 // Ties a new web view to its window: the page takes files dragged in from another program as in
