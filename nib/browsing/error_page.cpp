@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "nib/browsing/error_page_texts.h"
+#include "nib/browsing/local_server.h"
 
 namespace nib {
 namespace {
@@ -80,7 +81,8 @@ std::string escape_html(std::string_view text) {
 }
 
 std::string error_page_html(const ErrorPage& page) {
-  const texts::FailureWords words = texts::failure_words(page.failure);
+  const texts::FailureWords words =
+      texts::failure_words(page.failure, on_local_server(page.address));
   const bool dark = is_dark(page.background);
   const std::string background = css_colour(page.background);
   const char* text_colour = dark ? "#f2f2f2" : "#1f1f1f";

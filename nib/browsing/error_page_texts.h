@@ -12,7 +12,15 @@ struct FailureWords {
   std::string_view explanation;
 };
 
-constexpr FailureWords failure_words(PageFailure failure) {
+// `local_server`: the address is on this computer or the local network (local_server.h), where
+// the internet connection is beside the point.
+constexpr FailureWords failure_words(PageFailure failure, bool local_server = false) {
+  if (local_server &&
+      (failure == PageFailure::no_connection || failure == PageFailure::site_not_found)) {
+    return {"Server not reachable",
+            "The application's server on this computer or the local network is not reachable. "
+            "Make sure it is running; the page loads again by itself as soon as it answers."};
+  }
   switch (failure) {
     case PageFailure::no_connection:
       return {"No connection",

@@ -63,6 +63,10 @@ ViewShortcut view_shortcut(ViewKey key, KeyModifiers m, bool zoom_keys) {
     case ViewKey::f12:
       return ViewShortcut::browser_key_off;
     case ViewKey::letter_f:
+      if (only_control(m)) {
+        return ViewShortcut::find_in_page;
+      }
+      return m.control && !m.alt ? ViewShortcut::browser_key_off : ViewShortcut::page_key;
     case ViewKey::letter_g:
     case ViewKey::letter_u:
       return m.control && !m.alt ? ViewShortcut::browser_key_off : ViewShortcut::page_key;
@@ -79,6 +83,9 @@ ViewShortcut view_shortcut(ViewKey key, KeyModifiers m, bool zoom_keys) {
     case ViewKey::browser_refresh:
     case ViewKey::browser_search:
       return ViewShortcut::browser_key_off;
+    case ViewKey::letter_q:
+    case ViewKey::letter_w:
+    case ViewKey::escape:
     case ViewKey::other:
       break;
   }
@@ -95,6 +102,28 @@ bool moves_through_history(ViewKey key, KeyModifiers modifiers) {
       return true;
     default:
       return false;
+  }
+}
+
+UnclaimedKey unclaimed_key(ViewKey key, KeyModifiers m, bool find_bar_open,
+                           bool desktop_close_keys) {
+  switch (key) {
+    case ViewKey::letter_f:
+      return only_control(m) ? UnclaimedKey::find : UnclaimedKey::none;
+    case ViewKey::f3:
+      if (none(m)) {
+        return UnclaimedKey::find_next;
+      }
+      return only_shift(m) ? UnclaimedKey::find_previous : UnclaimedKey::none;
+    case ViewKey::escape:
+      return find_bar_open && none(m) ? UnclaimedKey::close_find : UnclaimedKey::none;
+    case ViewKey::letter_w:
+      return desktop_close_keys && only_control(m) ? UnclaimedKey::close_window
+                                                   : UnclaimedKey::none;
+    case ViewKey::letter_q:
+      return desktop_close_keys && only_control(m) ? UnclaimedKey::quit : UnclaimedKey::none;
+    default:
+      return UnclaimedKey::none;
   }
 }
 

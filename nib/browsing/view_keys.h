@@ -16,8 +16,11 @@ enum class ViewKey {
   letter_i,
   letter_j,
   letter_p,
+  letter_q,
   letter_r,
   letter_u,
+  letter_w,
+  escape,
   plus,  // also "=", which carries "+" on many layouts, and the keypad's plus
   minus,
   zero,
@@ -38,13 +41,16 @@ struct KeyModifiers {
 
 // What a key pressed in a web view does. The program keeps a few browser keys: F5 and Ctrl+R
 // reload, Shift+F5 and Ctrl+Shift+R reload past the cache, Ctrl+P prints, and, where the window
-// definition turns zoom keys on, Ctrl with plus, minus or 0 zooms. The other browser keys (find,
-// history, inspector, page source, caret browsing, the keyboard's browser keys) are
-// `browser_key_off`: the engine must not act on them, though the page still receives them.
+// definition turns zoom keys on, Ctrl with plus, minus or 0 zooms. Ctrl+F is `find_in_page`: it
+// reaches the page first, and only a page that leaves it alone gets a find bar (the program's
+// own where it has one, see unclaimed_key() below, else the engine's). The other browser keys
+// (find again, history, inspector, page source, caret browsing, the keyboard's browser keys)
+// are `browser_key_off`: the engine must not act on them, though the page still receives them.
 // Everything else is `page_key`, the page's own.
 enum class ViewShortcut {
   page_key,
   browser_key_off,
+  find_in_page,
   reload,
   reload_bypassing_cache,
   print,
@@ -62,5 +68,23 @@ ViewShortcut view_shortcut(ViewKey key, KeyModifiers modifiers, bool zoom_keys);
 // reach the page there. (Backspace is the page's own: the engine moves through history on none
 // of the keys a text field needs.)
 bool moves_through_history(ViewKey key, KeyModifiers modifiers);
+
+// What a key does that reached the page and that the page left alone (it neither prevented its
+// default nor used it for editing): a page that handles Ctrl+F, as editors do, keeps it. Ctrl+F
+// opens the find bar, F3 and Shift+F3 find the next and previous match (opening the bar first),
+// Escape closes the bar while it is open. Where the platform has no other close keys of its own
+// (`desktop_close_keys`), Ctrl+W closes the window and Ctrl+Q quits.
+enum class UnclaimedKey {
+  none,
+  find,
+  find_next,
+  find_previous,
+  close_find,
+  close_window,
+  quit,
+};
+
+UnclaimedKey unclaimed_key(ViewKey key, KeyModifiers modifiers, bool find_bar_open,
+                           bool desktop_close_keys);
 
 }  // namespace nib

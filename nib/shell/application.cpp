@@ -198,6 +198,15 @@ void Application::page_committed(std::string_view webview_label) {
   state_.events.drop_webview(webview_label);
 }
 
+void Application::quit_requested() {
+  // Each window's page may keep it open; the loop ends when the last one has closed.
+  for (const std::string& label : windows_.window_labels()) {
+    if (PlatformWindow* window = windows_.find_window(label)) {
+      window->request_close();
+    }
+  }
+}
+
 void Application::menu_item_activated(std::string_view window_label, std::uint64_t item_rid) {
   (void)window_label;
   MenuNode* item = state_.menus.find_shown(item_rid);

@@ -52,6 +52,7 @@ class Application final : public PlatformHost {
   void window_event(std::string_view window_label, const WindowEvent& event) override;
   void window_placement_changed(std::string_view window_label, bool closing) override;
   void page_committed(std::string_view webview_label) override;
+  void quit_requested() override;
   void menu_item_activated(std::string_view window_label, std::uint64_t item_rid) override;
 
  private:

@@ -58,6 +58,10 @@ class PlatformHost {
     (void)closing;
   }
 
+  // The user asked to quit (Ctrl+Q where the desktop has that key): every window is asked to
+  // close as its own close button would (PlatformWindow::request_close).
+  virtual void quit_requested() {}
+
   // The web view committed a new document: what the previous one registered with the host
   // (event listeners) is gone.
   virtual void page_committed(std::string_view webview_label) { (void)webview_label; }

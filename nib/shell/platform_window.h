@@ -57,6 +57,10 @@ class PlatformWindow {
   // Maximizes the window, or restores it from being maximized.
   virtual void set_maximized(bool maximized) = 0;
 
+  // Closes the window as its close button does: the page's unload handlers run first and may
+  // keep it open.
+  virtual void request_close() {}
+
   // Un-minimizes, raises and focuses the window: another start of the application handed over
   // to this one. `startup_id` is that start's start-up notification id, or empty.
   virtual void present(std::string_view startup_id) { (void)startup_id; }

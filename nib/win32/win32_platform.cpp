@@ -90,6 +90,8 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
       .host = host_,
       .first_page_committed = std::move(first_page_committed),
       .fullscreen_requested = [shown](bool fullscreen) { shown->set_fullscreen(fullscreen); },
+      .close_window = [shown] { shown->close_soon(); },
+      .child_windows_changed = [shown] { shown->forward_engine_drops(); },
   });
   window->attach_webview(std::move(webview));
   return std::unique_ptr<PlatformWindow>(std::move(window));

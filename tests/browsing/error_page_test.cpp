@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "nib/browsing/load_failure.h"
+#include "nib/browsing/local_server.h"
 
 namespace nib {
 namespace {
@@ -95,6 +96,49 @@ TEST(ErrorPage, WordsColoursAndRetryByKind) {
     EXPECT_EQ(html.find("<a "), std::string::npos);
     EXPECT_EQ(html.find("<form"), std::string::npos);
   }
+}
+
+TEST(ErrorPage, ServerOnThisComputerOrTheLocalNetwork) {
+  struct Case {
+    const char* address;
+    bool local;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:47631/", true},
+      {"https://127.8.9.10/", true},
+      {"https://localhost:8888/tree", true},
+      {"https://notes.LOCALHOST/", true},
+      {"https://nas.local./", true},
+      {"https://10.0.0.5/", true},
+      {"https://172.16.0.1/", true},
+      {"https://172.31.255.255/", true},
+      {"https://172.32.0.1/", false},
+      {"https://192.168.1.20:9091/", true},
+      {"https://169.254.10.1/", true},
+      {"https://[::1]:8080/", true},
+      {"https://[fd12:3456::1]/", true},
+      {"https://[fe80::1]/", true},
+      {"https://[::ffff:192.168.0.1]/", true},
+      {"https://[2001:db8::1]/", false},
+      {"https://app.example.com/", false},
+      {"https://localhost.example.com/", false},
+      {"https://8.8.8.8/", false},
+      {"not an address", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(on_local_server(c.address), c.local) << c.address;
+  }
+  // The page says so for the failures that leave the user waiting for the server.
+  const std::string local = error_page_html(
+      {PageFailure::no_connection, "http://127.0.0.1:1/", "", {255, 255, 255, 255}});
+  EXPECT_NE(local.find("<h1>Server not reachable</h1>"), std::string::npos);
+  EXPECT_EQ(local.find("internet"), std::string::npos);
+  const std::string remote = error_page_html(
+      {PageFailure::no_connection, "https://app.example.com/", "", {255, 255, 255, 255}});
+  EXPECT_NE(remote.find("Check your internet connection"), std::string::npos);
+  const std::string secure = error_page_html(
+      {PageFailure::secure_connection_failed, "https://localhost/", "", {255, 255, 255, 255}});
+  EXPECT_NE(secure.find("<h1>Secure connection failed</h1>"), std::string::npos);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ TEST(ViewKeys, DecisionTable) {
       {ViewKey::plus, ctrl, false, S::browser_key_off},  // zoom keys not turned on
       {ViewKey::zero, ctrl, false, S::browser_key_off},
       {ViewKey::zero, none, true, S::page_key},
-      {ViewKey::letter_f, ctrl, false, S::browser_key_off},
+      {ViewKey::letter_f, ctrl, false, S::find_in_page},
+      {ViewKey::letter_f, ctrl_shift, false, S::browser_key_off},
       {ViewKey::f3, none, false, S::browser_key_off},
       {ViewKey::f12, none, false, S::browser_key_off},
       {ViewKey::letter_i, ctrl_shift, false, S::browser_key_off},
@@ -81,6 +82,42 @@ TEST(ViewKeys, HistoryKeysAreTheOnesKeptWholeWithoutAPerKeySwitch) {
     if (c.history) {
       EXPECT_EQ(view_shortcut(c.key, c.modifiers, false), ViewShortcut::browser_key_off);
     }
+  }
+}
+
+TEST(ViewKeys, KeysThePageLeftAlone) {
+  const KeyModifiers none;
+  const KeyModifiers ctrl{true};
+  const KeyModifiers shift{false, true};
+  const KeyModifiers ctrl_shift{true, true};
+  using U = UnclaimedKey;
+  struct Case {
+    ViewKey key;
+    KeyModifiers modifiers;
+    bool find_bar_open;
+    bool desktop_close_keys;
+    UnclaimedKey expected;
+  };
+  const Case cases[] = {
+      {ViewKey::letter_f, ctrl, false, true, U::find},
+      {ViewKey::letter_f, ctrl, true, false, U::find},  // back to the bar's entry
+      {ViewKey::letter_f, none, false, true, U::none},  // typing an "f"
+      {ViewKey::letter_f, ctrl_shift, false, true, U::none},
+      {ViewKey::f3, none, false, true, U::find_next},
+      {ViewKey::f3, shift, true, true, U::find_previous},
+      {ViewKey::escape, none, true, true, U::close_find},
+      {ViewKey::escape, none, false, true, U::none},  // nothing to close
+      {ViewKey::letter_w, ctrl, false, true, U::close_window},
+      {ViewKey::letter_q, ctrl, false, true, U::quit},
+      {ViewKey::letter_w, ctrl, false, false, U::none},  // the system's own close keys
+      {ViewKey::letter_q, ctrl_shift, false, true, U::none},
+      {ViewKey::letter_w, none, false, true, U::none},
+      {ViewKey::f5, none, false, true, U::none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unclaimed_key(c.key, c.modifiers, c.find_bar_open, c.desktop_close_keys), c.expected)
+        << static_cast<int>(c.key) << " ctrl=" << c.modifiers.control
+        << " shift=" << c.modifiers.shift << " bar=" << c.find_bar_open;
   }
 }
 

@@ -134,9 +134,11 @@ class Sandbox:
         with open(os.path.join(applications, URL_HANDLER_ID), "w") as f:
             f.write("[Desktop Entry]\nType=Application\nName=Recording URL handler\n"
                     "Exec=%s %%u\nNoDisplay=true\nMimeType=%s\n" % (
-                        script, "".join("x-scheme-handler/%s;" % s for s in HANDLED_SCHEMES)))
+                        script, "".join("x-scheme-handler/%s;" % s for s in HANDLED_SCHEMES)
+                        + "inode/directory;"))
         with open(os.path.join(self.config_home, "mimeapps.list"), "w") as f:
             f.write("[Default Applications]\n")
+            f.write("inode/directory=%s\n" % URL_HANDLER_ID)  # folders opened as themselves
             for scheme in HANDLED_SCHEMES:
                 f.write("x-scheme-handler/%s=%s\n" % (scheme, URL_HANDLER_ID))
 
@@ -326,6 +328,28 @@ class E2ETestCase(unittest.TestCase):
         if failed or os.environ.get("QM_E2E_VERBOSE"):
             sys.stderr.write("--- quillmere stderr (pid %d) ---\n%s\n" % (
                 program.pid, program.stderr()))
+
+    def drag_file_onto(self, window, path):
+        """Drags the file `path` from a small GTK drag source (drag_source.py) into the middle of
+        the window and drops it there, as a person would with the mouse."""
+        python = next(p for p in SYSTEM_PYTHON_CANDIDATES if subprocess.run(
+            [p, "-c", "import gi"], capture_output=True).returncode == 0)
+        source = subprocess.Popen([python, os.path.join(HERE, "drag_source.py"), path],
+                                  env=self.sandbox.env(), stdout=subprocess.PIPE, text=True)
+        self.addCleanup(stop_process, source)
+        line = source.stdout.readline().split()
+        self.assertEqual(line[0], "ready")
+        source_window = line[1]
+        subprocess.run(["xdotool", "windowmove", str(window), "300", "200"], check=True)
+        time.sleep(0.3)
+        # Press on the source, move in steps (the toolkit starts a drag after a few pixels), then
+        # across into the web view and release.
+        subprocess.run(["xdotool", "mousemove", "--window", source_window, "60", "60",
+                        "mousedown", "1"], check=True)
+        for x, y in [(70, 70), (90, 90), (150, 150), (400, 350), (500, 400), (510, 410)]:
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            time.sleep(0.15)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
 
     def launch_loaded(self, **env):
         """Starts the program and waits until the hosted app has loaded in its window."""

@@ -133,24 +133,7 @@ class CommandGroups(harness.E2ETestCase):
         dropped = os.path.join(self.sandbox.root, "dropped file.txt")
         with open(dropped, "w") as f:
             f.write("x\n")
-        python = next(p for p in harness.SYSTEM_PYTHON_CANDIDATES if subprocess.run(
-            [p, "-c", "import gi"], capture_output=True).returncode == 0)
-        source = subprocess.Popen([python, os.path.join(HERE, "drag_source.py"), dropped],
-                                  env=self.sandbox.env(), stdout=subprocess.PIPE, text=True)
-        self.addCleanup(harness.stop_process, source)
-        line = source.stdout.readline().split()
-        self.assertEqual(line[0], "ready")
-        source_window = line[1]
-        subprocess.run(["xdotool", "windowmove", str(window), "300", "200"], check=True)
-        time.sleep(0.3)
-        # Press on the source, move in steps (the toolkit starts a drag after a few pixels), then
-        # across into the web view and release.
-        subprocess.run(["xdotool", "mousemove", "--window", source_window, "60", "60",
-                        "mousedown", "1"], check=True)
-        for x, y in [(70, 70), (90, 90), (150, 150), (400, 350), (500, 400), (510, 410)]:
-            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
-            time.sleep(0.15)
-        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        self.drag_file_onto(window, dropped)
         entered = self._event("nib://drag-enter")
         self.assertEqual(entered["payload"]["paths"], [dropped])
         drop = self._event("nib://drag-drop")

@@ -17,6 +17,9 @@ import x11
 
 TLS_PORT = 47633
 LIGHT_BACKGROUND = "#f6f6f6"  # the start page's
+# The heading of a connection failure: the stand-in is on loopback, so the page says the app's
+# server is not reachable rather than asking for an internet connection.
+LOOPBACK_UNREACHABLE = "Server not reachable"
 
 
 def self_signed_certificate(folder):
@@ -56,7 +59,7 @@ class Offline(harness.E2ETestCase):
         # Nothing listens on the app's port.
         refused = self.error_page(1)
         self.assertEqual((refused["href"], refused["heading"]),
-                         (harness.ERROR_PAGE_ADDRESS, "No connection"))
+                         (harness.ERROR_PAGE_ADDRESS, LOOPBACK_UNREACHABLE))
         self.assertEqual(refused["address"], self.stand_in.origin + "/")
         self.assertIn("refused", refused["detail"].lower())
         self.assertEqual(refused["waitForServer"], "yes")
@@ -71,7 +74,7 @@ class Offline(harness.E2ETestCase):
             self.assertGreaterEqual(closing.accepted, 1)
         finally:
             closing.stop()
-        self.assertEqual(dropped["heading"], "No connection")
+        self.assertEqual(dropped["heading"], LOOPBACK_UNREACHABLE)
         self.assertNotEqual(dropped["detail"], refused["detail"])
 
         # The app comes back: the error page finds it by itself, and going back from the app
@@ -114,7 +117,7 @@ class OfflineDark(harness.E2ETestCase):
             reporter.origin)})
         window = program.window()
         self.assertEqual(reporter.wait_for_report("error-page", timeout=30.0)["heading"],
-                         "No connection")
+                         LOOPBACK_UNREACHABLE)
         time.sleep(1.0)
         path = os.path.join(harness.artifacts_dir(), "offline-no-connection-dark.png")
         x11.screenshot(path)

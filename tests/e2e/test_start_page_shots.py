@@ -55,5 +55,27 @@ class DarkStartPage(StartPageLook):
         self._check("dark", True, "rgb(47, 47, 47)", "#2f2f2f")
 
 
+class HostedPageOnTheBrowserCanvas(harness.E2ETestCase):
+    """Under a dark desktop theme the start page is dark, but a hosted page that sets no
+    background of its own is drawn on white, as a browser draws it."""
+    scenario = "unstyled"
+    dark = True
+
+    def test_hosted_page_without_background_on_white(self):
+        program = self.launch_loaded()
+        window = program.window()
+        x, y, width, height = x11.geometry(window)
+        path = os.path.join(harness.artifacts_dir(), "hosted-unstyled-dark-theme.png")
+        colour = None
+        deadline = time.monotonic() + 15.0
+        while time.monotonic() < deadline:
+            x11.screenshot(path)
+            colour = x11.pixel(path, x + width - 5, y + height - 5)  # away from the text
+            if colour == "#ffffff":
+                break
+            time.sleep(0.2)
+        self.assertEqual(colour, "#ffffff")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -45,13 +45,16 @@ class Downloads(harness.E2ETestCase):
     """Downloads of every kind, one cut short and one cancelled."""
     scenario = "downloads"
 
-    def test_saved_to_downloads_without_overwriting_or_partial_files(self):
+    def serve_downloads(self):
         self.stand_in.handlers["/broken.bin"] = cut_short
         self.stand_in.handlers["/slow.bin"] = slowly
         self.stand_in.extra_files["/files/report.txt"] = ("text/plain", REPORT)
         self.stand_in.extra_files["/attachment"] = (
             "application/octet-stream", REPORT,
             (("Content-Disposition", 'attachment; filename="report.txt"'),))
+
+    def test_saved_to_downloads_without_overwriting_or_partial_files(self):
+        self.serve_downloads()
         self.sandbox.start_file_manager()
         program = self.launch()
         window = program.window()
@@ -89,6 +92,22 @@ class Downloads(harness.E2ETestCase):
         self.assertEqual(calls[0]["method"], "ShowItems")
         self.assertIn(calls[0]["uris"][0], ["file://%s/%s" % (folder, name.replace(" ", "%20"))
                                             for name in expected])
+        self.assertTrue(program.running())
+
+    def test_show_in_folder_without_a_file_manager_opens_the_folder(self):
+        self.serve_downloads()  # the session bus has no file manager service
+        program = self.launch()
+        window = program.window()
+        folder = os.path.join(self.sandbox.home, "Downloads")
+        harness.wait_until(lambda: os.path.isdir(folder) and "slow.bin.part" in os.listdir(folder),
+                           30.0, "the slow download under way")
+        x11.click(window, 1160, 776)  # Cancel of the slow download, the bottom row
+        harness.wait_until(lambda: not [n for n in os.listdir(folder) if "slow" in n], 20.0,
+                           "the slow download cancelled")
+        time.sleep(0.5)
+        x11.click(window, 1085, 776)  # "Show in folder" of the bottom row now
+        # The default handler of folders got the Downloads folder (as a path: it takes one).
+        self.assertIn(self.sandbox.wait_for_handled_urls(1), [[folder], ["file://" + folder]])
         self.assertTrue(program.running())
 
 

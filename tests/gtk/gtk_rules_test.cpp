@@ -47,6 +47,29 @@ TEST(ViewShortcuts, GdkKeysReachTheSharedDecision) {
   }
 }
 
+TEST(ViewShortcuts, KeysThePageLeftAlone) {
+  struct Case {
+    guint key;
+    int modifiers;
+    bool find_bar_open;
+    UnclaimedKey expected;
+  };
+  const Case cases[] = {
+      {GDK_KEY_w, GDK_CONTROL_MASK, false, UnclaimedKey::close_window},
+      {GDK_KEY_W, GDK_CONTROL_MASK, false, UnclaimedKey::close_window},          // Caps Lock
+      {GDK_KEY_q, GDK_CONTROL_MASK | GDK_MOD2_MASK, false, UnclaimedKey::quit},  // Num Lock
+      {GDK_KEY_f, GDK_CONTROL_MASK, false, UnclaimedKey::find},
+      {GDK_KEY_F3, GDK_SHIFT_MASK, false, UnclaimedKey::find_previous},
+      {GDK_KEY_Escape, 0, true, UnclaimedKey::close_find},
+      {GDK_KEY_w, 0, false, UnclaimedKey::none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unclaimed_key(c.key, static_cast<GdkModifierType>(c.modifiers), c.find_bar_open),
+              c.expected)
+        << gdk_keyval_name(c.key) << " " << c.modifiers;
+  }
+}
+
 std::vector<WebKitContextMenuAction> actions_of(WebKitContextMenu* menu) {
   std::vector<WebKitContextMenuAction> actions;
   for (GList* item = webkit_context_menu_get_items(menu); item != nullptr; item = item->next) {

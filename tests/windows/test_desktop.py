@@ -109,7 +109,9 @@ class DesktopTest(unittest.TestCase):
     def test_a_link_at_a_cold_start_replaces_the_start_page_with_its_address(self):
         program, record = self.start("cold", LINKS_ON, args=[LINK], close_after_ms=500)
         self.assertEqual(program.wait(60), 0, program.stderr())
-        self.assertEqual(self.events(record, "navigate"), ["http://nib.localhost/index.html"])
+        # The start page; "about:blank" is the close at the end, which asks the page first.
+        self.assertEqual(self.events(record, "navigate"),
+                         ["http://nib.localhost/index.html", "about:blank"])
         self.assertEqual(self.events(record, "execute-script"),
                          ["window.location.replace('%s/invoice/42?tab=notes#top')"
                           % HOSTED_APP_URL])

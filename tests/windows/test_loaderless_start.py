@@ -43,9 +43,10 @@ class LoaderlessStartTest(unittest.TestCase):
         # The same start-up as with the loader: filters, scripts, start page, error page.
         self.assertEqual(len(run.details("filter")), 2)
         self.assertEqual(len(run.details("add-script")), 2)
-        self.assertEqual(run.details("navigate"), [START_ADDRESS])
+        self.assertEqual(run.details("navigate"), [START_ADDRESS, "about:blank"])  # then the close
         self.assertTrue(run.details("served")[0].startswith("200 OK"))
-        self.assertEqual(run.details("page-heading"), ["No connection"])
+        # The hosted app is on loopback: its server is not reachable.
+        self.assertEqual(run.details("page-heading"), ["Server not reachable"])
 
 
 if __name__ == "__main__":

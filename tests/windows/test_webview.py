@@ -139,7 +139,8 @@ class WebviewTest(unittest.TestCase):
         self.assertEqual(len(scripts), 2, scripts)
         self.assertIn("command channel", scripts[0])  # the channel first, then the link script
         self.assertIn("link click", scripts[1])
-        self.assertEqual(self.details("navigate"), [START_ADDRESS])
+        # The start page; "about:blank" is the close at the end, which asks the page first.
+        self.assertEqual(self.details("navigate"), [START_ADDRESS, "about:blank"])
         # Scripts are in place before the start page loads.
         self.assertLess(max(i for i, (n, _) in enumerate(self.events) if n == "add-script"),
                         self.index("navigate"))

@@ -47,7 +47,7 @@ class KeysTest(unittest.TestCase):
             ["handled", "reload"],
             ["handled", 'protocol-method Page.reload {"ignoreCache":true}'],
             ["handled", "execute-script window.print()"],
-            ["browser-key-off"],
+            ["browser-key-on"],  # the engine's find bar, unless the page takes Ctrl+F
             ["browser-key-off"],
             ["browser-key-off"],
             ["browser-key-off"],

@@ -7,7 +7,8 @@ import unittest
 import stand_in_run
 import wine
 
-NO_CONNECTION = "No connection"
+# The stand-in's hosted app is on loopback: its connection failures say so.
+NO_CONNECTION = "Server not reachable"
 SECURE_CONNECTION_FAILED = "Secure connection failed"
 HOSTED_APP = "http://127.0.0.1:47631/"  # where the stand-in says the page is
 
@@ -45,7 +46,7 @@ class FailedLoadsTest(unittest.TestCase):
             ("navigation-failed", []),
             ("navigation-failed", []),
             ("navigation-failed", []),
-            ("navigation-failed", ["error page: Site not found"]),
+            ("navigation-failed", ["error page: " + NO_CONNECTION]),  # not found, on loopback
             ("navigation-completed", []),
             ("certificate-error", ["certificate-error status=2 action=cancel"]),
             ("navigation-failed", ["error page: " + SECURE_CONNECTION_FAILED]),

@@ -87,9 +87,16 @@ class WindowEventsTest(unittest.TestCase):
         # The page has the keyboard from the start, before anything activates the window again.
         self.assertIn("move-focus", self.names()[:self.index("navigate")])
 
-    def test_the_engine_opens_no_dropped_file(self):
-        self.assertEqual(self.details("allow-external-drop"), ["0"])
-        self.assertEqual(len(self.details("navigate")), 1, self.details("navigate"))
+    def test_the_page_gets_the_dropped_file_too(self):
+        # The engine's child window covers the client area; the page's own drop target there
+        # still receives the file, beside the host's drag events below.
+        self.assertEqual(self.details("page-window"), ["drops registered"])
+        self.assertEqual(self.details("allow-external-drop"), ["1"])
+        self.assertEqual(self.details("page-drop"), [DROPPED_PATH])
+        self.assertEqual(self.details("page-drag-leave"), [""])  # the cancelled drag
+        # The start page, and "about:blank" of the close at the end (which asks the page first).
+        self.assertEqual(len(self.details("navigate")), 2, self.details("navigate"))
+        self.assertEqual(self.details("navigate")[-1], "about:blank")
 
     def test_a_dropped_file_reaches_the_page_and_a_cancelled_drag_leaves(self):
         # Copied on the drop (DROPEFFECT_COPY), nothing on the cancel.
@@ -134,6 +141,12 @@ class WindowEventsTest(unittest.TestCase):
         self.assertEqual([handler for handler, _, _ in after], [20], after)
         self.assertEqual(after[0][1:], ("nib://close-requested", None))
         self.assertGreater(self.names().index("execute-script", commit), self.index("close-sent"))
+
+    def test_the_hosted_apps_document_is_drawn_on_a_browsers_canvas(self):
+        # The stand-in reports the hosted app's address for the new document: white beneath it.
+        commit = self.index("content-loading")
+        self.assertEqual([detail for name, detail in self.events[commit:]
+                          if name == "background"], ["ffffffff"])
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@
 #include "nib/browsing/download_name.h"
 #include "nib/browsing/download_texts.h"
 #include "nib/gtk/system/gobject_ref.h"
-#include "nib/shell/system_launcher.h"
+#include "nib/gtk/system/show_in_folder.h"
 
 namespace nib::gtk {
 namespace {
@@ -116,7 +116,7 @@ class DownloadRow {
     if (row->state_ == State::running) {
       webkit_download_cancel(row->download_.get());
     } else if (row->state_ == State::done) {
-      platform_system_launcher().reveal_in_file_manager(row->final_path_);
+      show_in_folder(row->final_path_);
     }
   }
 

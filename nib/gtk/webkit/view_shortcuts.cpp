@@ -25,10 +25,16 @@ ViewKey view_key(guint keyval) {
       return ViewKey::letter_j;
     case GDK_KEY_p:
       return ViewKey::letter_p;
+    case GDK_KEY_q:
+      return ViewKey::letter_q;
     case GDK_KEY_r:
       return ViewKey::letter_r;
     case GDK_KEY_u:
       return ViewKey::letter_u;
+    case GDK_KEY_w:
+      return ViewKey::letter_w;
+    case GDK_KEY_Escape:
+      return ViewKey::escape;
     case GDK_KEY_plus:
     case GDK_KEY_equal:
     case GDK_KEY_KP_Add:
@@ -58,10 +64,17 @@ ViewKey view_key(guint keyval) {
 
 }  // namespace
 
+KeyModifiers key_modifiers(GdkModifierType state) {
+  return {(state & GDK_CONTROL_MASK) != 0, (state & GDK_SHIFT_MASK) != 0,
+          (state & GDK_MOD1_MASK) != 0, (state & GDK_SUPER_MASK) != 0};
+}
+
 ViewShortcut view_shortcut(guint keyval, GdkModifierType state, bool zoom_keys) {
-  const KeyModifiers modifiers{(state & GDK_CONTROL_MASK) != 0, (state & GDK_SHIFT_MASK) != 0,
-                               (state & GDK_MOD1_MASK) != 0, (state & GDK_SUPER_MASK) != 0};
-  return nib::view_shortcut(view_key(keyval), modifiers, zoom_keys);
+  return nib::view_shortcut(view_key(keyval), key_modifiers(state), zoom_keys);
+}
+
+UnclaimedKey unclaimed_key(guint keyval, GdkModifierType state, bool find_bar_open) {
+  return nib::unclaimed_key(view_key(keyval), key_modifiers(state), find_bar_open, true);
 }
 
 }  // namespace nib::gtk

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "nib/browsing/file_drop.h"
 #include "nib/core/startup_timeline.h"
 #include "nib/gtk/webkit/browser_arguments.h"
 #include "nib/gtk/webkit/context_menu.h"
@@ -111,6 +112,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_.get(), "key-press-event", G_CALLBACK(on_key_press), this);
+  g_signal_connect_after(view_.get(), "key-press-event", G_CALLBACK(on_unclaimed_key), this);
   g_signal_connect(view_.get(), "scroll-event", G_CALLBACK(on_scroll), this);
   g_signal_connect(view_.get(), "enter-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(1));
   g_signal_connect(view_.get(), "leave-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(0));
@@ -120,13 +122,16 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
   recovery_ = std::make_unique<WebkitRecovery>(view_.get(), [this] { return background_; });
   g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
 
+  find_ = std::make_unique<FindBar>(view_.get());
   content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
+  gtk_box_pack_start(content_.get(), find_->widget(), FALSE, FALSE, 0);
   gtk_box_pack_start(content_.get(), widget(), TRUE, TRUE, 0);
   gtk_box_pack_end(content_.get(), downloads_.widget(), FALSE, FALSE, 0);
   gtk_widget_show(widget());
 }
 
 WebkitWebview::~WebkitWebview() {
+  close_.reset();
   recovery_.reset();
   g_signal_handlers_disconnect_by_data(context_, this);
   g_signal_handlers_disconnect_by_data(view_.get(), this);
@@ -134,7 +139,11 @@ WebkitWebview::~WebkitWebview() {
 
 void WebkitWebview::set_background(const Color& color) {
   background_ = color;
-  const GdkRGBA rgba = to_gdk(color);
+  show_canvas();
+}
+
+void WebkitWebview::show_canvas() {
+  const GdkRGBA rgba = to_gdk(committed_ ? page_canvas(*committed_, background_) : background_);
   webkit_web_view_set_background_color(view_.get(), &rgba);
 }
 
@@ -148,6 +157,16 @@ void WebkitWebview::print() {
   GtkWidget* toplevel = gtk_widget_get_toplevel(widget());
   webkit_print_operation_run_dialog(operation.get(),
                                     GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+}
+
+void WebkitWebview::on_close(std::function<void()> close_window) {
+  close_ = std::make_unique<PageClose>(view_.get(), std::move(close_window));
+}
+
+void WebkitWebview::request_close() {
+  if (close_) {
+    close_->request();
+  }
 }
 
 std::optional<std::string> WebkitWebview::evaluate_script(std::string script) {
@@ -184,7 +203,9 @@ void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
   mark_load_event(view, event);
   if (event == WEBKIT_LOAD_COMMITTED) {
     auto* webview = static_cast<WebkitWebview*>(self);
-    webview->committed_ = true;
+    const char* uri = webkit_web_view_get_uri(view);
+    webview->committed_ = uri != nullptr ? uri : "";
+    webview->show_canvas();
     webview->recovery_->committed();
     webview->host_.page_committed(webview_label_of(view));
     webview->first_page_done();
@@ -282,8 +303,37 @@ gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, 
     case ViewShortcut::zoom_reset:
       webkit_web_view_set_zoom_level(webview->view_.get(), 1.0);
       return TRUE;
+    case ViewShortcut::find_in_page:     // the page first: on_unclaimed_key
     case ViewShortcut::browser_key_off:  // the engine binds none of them
     case ViewShortcut::page_key:
+      break;
+  }
+  return FALSE;
+}
+
+gboolean WebkitWebview::on_unclaimed_key(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  switch (unclaimed_key(event->keyval, static_cast<GdkModifierType>(event->state),
+                        webview->find_->is_open())) {
+    case UnclaimedKey::find:
+      webview->find_->open();
+      return TRUE;
+    case UnclaimedKey::find_next:
+      webview->find_->next();
+      return TRUE;
+    case UnclaimedKey::find_previous:
+      webview->find_->previous();
+      return TRUE;
+    case UnclaimedKey::close_find:
+      webview->find_->close();
+      return TRUE;
+    case UnclaimedKey::close_window:
+      webview->request_close();
+      return TRUE;
+    case UnclaimedKey::quit:
+      webview->host_.quit_requested();
+      return TRUE;
+    case UnclaimedKey::none:
       break;
   }
   return FALSE;
@@ -301,6 +351,16 @@ gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMe
 gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                          WebKitPolicyDecisionType type, gpointer /*self*/) {
   mark_navigation_decision(decision, type);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // A file dropped where the page does not take it is not opened in the app's place.
+    if (uri != nullptr && refuse_top_level_navigation(uri)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
   return FALSE;
 }
 

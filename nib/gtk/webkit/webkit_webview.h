@@ -11,8 +11,11 @@
 #include "nib/gtk/system/gobject_ref.h"
 #include "nib/gtk/webkit/download_bar.h"
 #include "nib/gtk/webkit/restart_bar.h"
+#include "nib/gtk/webkit/find_bar.h"
+#include "nib/gtk/webkit/page_close.h"
 #include "nib/gtk/webkit/webkit_environment.h"
 #include "nib/gtk/webkit/webkit_recovery.h"
+#include "nib/shell/page_background.h"
 #include "nib/shell/platform.h"
 #include "nib/shell/platform_window.h"
 
@@ -62,6 +65,11 @@ class WebkitWebview final : public PlatformWebview {
   void load(const std::string& address);
   // Opens the system print dialog for the page (Ctrl+P).
   void print();
+  // Closing runs the page's unload handlers first (PageClose); `close_window` then closes the
+  // window for good.
+  void on_close(std::function<void()> close_window);
+  // The user, a key or the program asked to close the window.
+  void request_close();
 
   std::optional<std::string> evaluate_script(std::string script) override;
   PhysicalPosition position() const override;
@@ -82,6 +90,8 @@ class WebkitWebview final : public PlatformWebview {
                                   gpointer self);
   static gboolean on_fullscreen(WebKitWebView* view, gpointer entering);
   static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  // A key the page left alone, handed back by the engine.
+  static gboolean on_unclaimed_key(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean on_scroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
   void zoom_by(double factor);
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
@@ -90,10 +100,14 @@ class WebkitWebview final : public PlatformWebview {
   WebkitWebview(const WebkitEnvironment& environment, const WindowDefinition& definition,
                 PlatformHost& host, const std::vector<std::string>& page_scripts,
                 WebKitWebView* related);
+  // The colour beneath the page: the window's early colour until the hosted app's first page.
+  void show_canvas();
 
   GObjectRef<WebKitWebView> view_;
   WebKitWebContext* context_;
   DownloadBar downloads_;
+  std::unique_ptr<FindBar> find_;
+  std::unique_ptr<PageClose> close_;
   GObjectRef<GtkBox> content_;
   PlatformHost& host_;
   PermissionPrompts& permissions_;
@@ -101,6 +115,7 @@ class WebkitWebview final : public PlatformWebview {
   std::function<void()> first_page_committed_;
   bool zoom_keys_;
   Color background_{255, 255, 255, 255};
+  std::optional<std::string> committed_;  // the address of the page committed last
   std::unique_ptr<WebkitRecovery> recovery_;
   std::unique_ptr<RestartBar> restart_bar_;
   const WebkitEnvironment& environment_;
@@ -108,7 +123,6 @@ class WebkitWebview final : public PlatformWebview {
   AppWindowOpener* app_windows_ = nullptr;
   WebkitWebview* root_ = this;  // the configured window's web view at the head of openers
   std::size_t depth_ = 0;       // app windows between this one and root_
-  bool committed_ = false;      // the web view has shown a page
 };
 
 }  // namespace nib::gtk

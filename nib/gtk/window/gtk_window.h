@@ -49,6 +49,7 @@ class GtkPlatformWindow final : public PlatformWindow {
   bool is_enabled() const override;
   void set_maximized(bool maximized) override;
   void present(std::string_view startup_id) override;
+  void request_close() override;
   std::optional<std::string> set_menu(const MenuNode* menu) override;
   std::optional<std::string> popup_menu(const MenuNode& menu,
                                         std::optional<MenuPosition> position) override;

@@ -11,6 +11,10 @@ void GtkPlatformWindow::connect_window_events(bool take_file_drops) {
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  webview_->on_close([this] {
+    host_.window_event(label_, window_events::CloseRequested{});
+    gtk_widget_destroy(GTK_WIDGET(window_));  // may delete this window
+  });
   g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
   if (take_file_drops) {
     report_file_drops(webview_->widget(), host_, label_);
@@ -49,10 +53,15 @@ gboolean GtkPlatformWindow::on_focus_out(GtkWidget* /*widget*/, GdkEventFocus* /
   return FALSE;
 }
 
+// The close button, Alt+F4 and the window menu: the page has its say first, and the window
+// closes once it agrees (or does not answer in a short while).
 gboolean GtkPlatformWindow::on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) {
-  auto* window = static_cast<GtkPlatformWindow*>(self);
-  window->host_.window_event(window->label_, window_events::CloseRequested{});
-  return FALSE;  // the window closes
+  static_cast<GtkPlatformWindow*>(self)->request_close();
+  return TRUE;
+}
+
+void GtkPlatformWindow::request_close() {
+  webview_->request_close();
 }
 
 void GtkPlatformWindow::on_scale_factor(GObject* /*widget*/, GParamSpec* /*property*/,

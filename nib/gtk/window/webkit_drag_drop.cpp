@@ -1,5 +1,6 @@
 #include "nib/gtk/window/webkit_drag_drop.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,10 @@ struct FileDrag {
   PlatformHost& host;
   std::string window_label;
   bool active = false;    // a file drag is over the view
-  bool dropping = false;  // its data was asked for to complete a drop
-  PhysicalPosition position;
+  bool entered = false;   // its enter has been reported (once its paths arrived)
+  bool dropping = false;  // it was dropped; the drop is reported with the paths
+  std::optional<std::vector<std::string>> paths{};
+  PhysicalPosition position{};
   guint pending_leave = 0;
 };
 
@@ -56,7 +59,33 @@ void cancel_pending_leave(FileDrag& drag) {
   }
 }
 
-gboolean on_motion(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint time,
+void reset(FileDrag& drag) {
+  drag.active = false;
+  drag.entered = false;
+  drag.dropping = false;
+  drag.paths.reset();
+}
+
+// Reports what the paths were waited for: the enter, and the drop if it came first.
+void report_with_paths(FileDrag& drag) {
+  if (!drag.paths) {
+    return;
+  }
+  if (!drag.entered) {
+    drag.entered = true;
+    drag.host.window_event(drag.window_label,
+                           window_events::DragEntered{*drag.paths, drag.position});
+  }
+  if (drag.dropping) {
+    std::vector<std::string> paths = std::move(*drag.paths);
+    const PhysicalPosition position = drag.position;
+    reset(drag);
+    drag.host.window_event(drag.window_label,
+                           window_events::DragDropped{std::move(paths), position});
+  }
+}
+
+gboolean on_motion(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint /*time*/,
                    gpointer data) {
   auto& drag = *static_cast<FileDrag*>(data);
   if (!carries_files(context)) {
@@ -65,38 +94,37 @@ gboolean on_motion(GtkWidget* view, GdkDragContext* context, gint x, gint y, gui
   cancel_pending_leave(drag);
   drag.position = device_position(view, x, y);
   if (!drag.active) {
-    drag.active = true;
-    // The enter event carries the paths: ask for them, report when they arrive.
-    gtk_drag_get_data(view, context, gdk_atom_intern_static_string(kUriList), time);
-  } else {
+    drag.active = true;  // the enter is reported once the engine has the paths
+  } else if (drag.entered) {
     drag.host.window_event(drag.window_label, window_events::DragOver{drag.position});
   }
-  gdk_drag_status(context, GDK_ACTION_COPY, time);
-  return TRUE;
+  return FALSE;  // the engine's, and the page's, as ever
 }
 
 // GTK sends "leave" before "drop" too, so a leave is reported only if no drop follows at once.
-void on_leave(GtkWidget* view, GdkDragContext* /*context*/, guint /*time*/, gpointer data) {
+void on_leave(GtkWidget* /*view*/, GdkDragContext* /*context*/, guint /*time*/, gpointer data) {
   auto& drag = *static_cast<FileDrag*>(data);
   if (!drag.active) {
     return;
   }
-  g_signal_stop_emission_by_name(view, "drag-leave");
   cancel_pending_leave(drag);
   drag.pending_leave = g_idle_add(
       [](gpointer state) {
         auto& left = *static_cast<FileDrag*>(state);
         left.pending_leave = 0;
         if (left.active && !left.dropping) {
-          left.active = false;
-          left.host.window_event(left.window_label, window_events::DragLeft{});
+          const bool entered = left.entered;
+          reset(left);
+          if (entered) {
+            left.host.window_event(left.window_label, window_events::DragLeft{});
+          }
         }
         return G_SOURCE_REMOVE;
       },
       &drag);
 }
 
-gboolean on_drop(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint time,
+gboolean on_drop(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint /*time*/,
                  gpointer data) {
   auto& drag = *static_cast<FileDrag*>(data);
   if (!carries_files(context)) {
@@ -106,34 +134,25 @@ gboolean on_drop(GtkWidget* view, GdkDragContext* context, gint x, gint y, guint
   drag.active = true;
   drag.dropping = true;
   drag.position = device_position(view, x, y);
-  gtk_drag_get_data(view, context, gdk_atom_intern_static_string(kUriList), time);
-  return TRUE;
+  report_with_paths(drag);
+  return FALSE;  // the engine completes the drop and the page gets its "drop" event
 }
 
-void on_data_received(GtkWidget* view, GdkDragContext* context, gint /*x*/, gint /*y*/,
-                      GtkSelectionData* selection, guint /*info*/, guint time, gpointer data) {
+void on_data_received(GtkWidget* /*view*/, GdkDragContext* /*context*/, gint /*x*/, gint /*y*/,
+                      GtkSelectionData* selection, guint /*info*/, guint /*time*/, gpointer data) {
   auto& drag = *static_cast<FileDrag*>(data);
-  if (!drag.active) {
+  if (!drag.active || drag.paths ||
+      gtk_selection_data_get_target(selection) != gdk_atom_intern_static_string(kUriList)) {
     return;
   }
-  g_signal_stop_emission_by_name(view, "drag-data-received");
-  std::vector<std::string> paths = file_paths(selection);
-  if (drag.dropping) {
-    drag.active = false;
-    drag.dropping = false;
-    drag.host.window_event(drag.window_label,
-                           window_events::DragDropped{std::move(paths), drag.position});
-    gtk_drag_finish(context, TRUE, FALSE, time);
-  } else {
-    drag.host.window_event(drag.window_label,
-                           window_events::DragEntered{std::move(paths), drag.position});
-  }
+  drag.paths = file_paths(selection);
+  report_with_paths(drag);
 }
 
 }  // namespace
 
 void report_file_drops(GtkWidget* view, PlatformHost& host, std::string window_label) {
-  auto* drag = new FileDrag{host, std::move(window_label), false, false, {}, 0};
+  auto* drag = new FileDrag{.host = host, .window_label = std::move(window_label)};
   g_object_set_data_full(G_OBJECT(view), "nib-file-drag", drag, [](gpointer state) {
     auto* ended = static_cast<FileDrag*>(state);
     cancel_pending_leave(*ended);

@@ -123,12 +123,17 @@ HRESULT listen_for_keys(ICoreWebView2Controller& controller, bool zoom_keys,
                 if (shortcut == ViewShortcut::page_key) {
                   return S_OK;
                 }
-                if (shortcut == ViewShortcut::browser_key_off) {
-                  // The page still receives the key; only the engine's own action is off.
+                if (shortcut == ViewShortcut::browser_key_off ||
+                    shortcut == ViewShortcut::find_in_page) {
+                  // The page still receives the key; the engine acts on it only for find, and
+                  // only when the page leaves it alone: the engine's own find bar (this engine
+                  // offers the program no find interface of its own). Without the per-key switch
+                  // the engine's browser keys all stay off.
                   if (auto per_key =
                           ComPtr<ICoreWebView2AcceleratorKeyPressedEventArgs>::share(args)
                               .as<ICoreWebView2AcceleratorKeyPressedEventArgs2>()) {
-                    per_key->put_IsBrowserAcceleratorKeyEnabled(FALSE);
+                    per_key->put_IsBrowserAcceleratorKeyEnabled(
+                        shortcut == ViewShortcut::find_in_page ? TRUE : FALSE);
                   } else if (moves_through_history(view_key(key), modifiers)) {
                     args->put_Handled(TRUE);
                   }

@@ -1,9 +1,12 @@
 #include "nib/win32/webview2/webview2_webview.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "nib/core/browser_arguments.h"
+#include "nib/shell/page_background.h"
 #include "nib/win32/system/system_error.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/accelerator_keys.h"
@@ -13,6 +16,7 @@
 #include "nib/win32/webview2/environment_options.h"
 #include "nib/win32/webview2/frame_guard.h"
 #include "nib/win32/webview2/navigation_events.h"
+#include "nib/win32/webview2/page_close.h"
 #include "nib/win32/webview2/permission_requests.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
@@ -37,12 +41,15 @@ struct Webview2Webview::State {
   bool zoom_control = false;
   std::function<void()> first_page_committed;
   std::function<void(bool)> fullscreen_requested;
+  std::function<void()> child_windows_changed;
+  std::optional<std::string> committed;  // the address of the document committed last
   bool first_page_done = false;
   // What a new environment is made from, again when the browser process ends.
   const Webview2Runtime* runtime = nullptr;
   std::filesystem::path user_data_folder;
   ComPtr<ICoreWebView2EnvironmentOptions> options;
   std::shared_ptr<NavigationEvents> events;
+  std::shared_ptr<PageClose> close;
 
   ComPtr<ICoreWebView2Environment> environment;
   ComPtr<ICoreWebView2Controller> controller;
@@ -88,11 +95,26 @@ HRESULT create_environment(const Webview2Runtime& runtime, const std::filesystem
   return create(true, runtime.fixed_version() ? 1 : 0, folder.c_str(), options, done);
 }
 
+// The early colour until a page other than the program's own commits, then a browser's canvas
+// (nib/shell/page_background.h).
 void put_background(const Webview2Webview::State& state) {
+  const Color color =
+      state.committed ? page_canvas(*state.committed, state.background) : state.background;
   if (auto coloured = state.controller.as<ICoreWebView2Controller2>()) {
     coloured->put_DefaultBackgroundColor(
-        COREWEBVIEW2_COLOR{state.background.alpha, state.background.red, state.background.green,
-                           state.background.blue});
+        COREWEBVIEW2_COLOR{color.alpha, color.red, color.green, color.blue});
+  }
+}
+
+// A new document committed: its canvas, and the engine's child windows it may have made.
+void new_document(Webview2Webview::State& state) {
+  LPWSTR address = nullptr;
+  if (state.webview && SUCCEEDED(state.webview->get_Source(&address))) {
+    state.committed = to_utf8(take_co_task_text(address));
+    put_background(state);
+  }
+  if (state.child_windows_changed) {
+    state.child_windows_changed();
   }
 }
 
@@ -203,6 +225,10 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered(failed, result)) {
     return false;
   }
+  result = state->close->listen(state->webview);
+  if (!registered("could not listen for the page's close", result)) {
+    return false;
+  }
   result = listen_for_keys(*state->controller.get(), state->zoom_control, [weak](bool bypass) {
     if (auto held = weak.lock()) {
       held->events->reload(bypass);
@@ -259,12 +285,19 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   if (!listen(state)) {
     return;
   }
-  if (const HRESULT linked =
-          link_to_window(*controller, *state->webview.get(),
-                         {state->host, state->label, state->fullscreen_requested});
+  if (const HRESULT linked = link_to_window(*controller, *state->webview.get(),
+                                            {state->host, state->label, state->fullscreen_requested,
+                                             [weak = StatePointer(state)] {
+                                               if (auto held = weak.lock()) {
+                                                 new_document(*held);
+                                               }
+                                             }});
       FAILED(linked)) {
     state->fail("could not listen for window events", linked);
     return;
+  }
+  if (state->child_windows_changed) {
+    state->child_windows_changed();
   }
   if (GetActiveWindow() == state->window) {
     focus_page(*controller);  // typing goes to the page from the start
@@ -355,6 +388,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->zoom_control = definition.zoom_hotkeys_enabled;
   state->first_page_committed = std::move(start.first_page_committed);
   state->fullscreen_requested = std::move(start.fullscreen_requested);
+  state->child_windows_changed = std::move(start.child_windows_changed);
 
   state->runtime = start.runtime;
   state->user_data_folder = std::move(start.user_data_folder);
@@ -381,6 +415,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
           recreate(held, address);
         }
       }});
+  state->close = std::make_shared<PageClose>(std::move(start.close_window));
   begin(state);
   return std::unique_ptr<Webview2Webview>(new Webview2Webview(std::move(state)));
 }
@@ -430,6 +465,14 @@ bool Webview2Webview::take_focus() {
     return false;
   }
   focus_page(*state_->controller.get());
+  return true;
+}
+
+bool Webview2Webview::request_close() {
+  if (!state_->webview) {
+    return false;  // no page yet to ask
+  }
+  state_->close->request();
   return true;
 }
 

@@ -32,6 +32,11 @@ class Webview2Webview final : public HostedWebview {
     std::function<void()> first_page_committed;
     // An element of the page entered (true) or left (false) fullscreen.
     std::function<void(bool)> fullscreen_requested;
+    // The page agreed to close (or cannot answer): close the window for good.
+    std::function<void()> close_window;
+    // The engine may have made new child windows in the window: its controller was made, or a
+    // new document is loading.
+    std::function<void()> child_windows_changed;
   };
 
   static std::unique_ptr<Webview2Webview> start(Start start);
@@ -48,6 +53,7 @@ class Webview2Webview final : public HostedWebview {
   bool take_focus() override;
   void show_background(Color color) override;
   void run_editing_command(std::string_view command) override;
+  bool request_close() override;
 
   struct State;
 

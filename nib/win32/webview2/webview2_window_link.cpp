@@ -3,6 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "nib/browsing/file_drop.h"
+#include "nib/win32/system/utf16.h"
+#include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
 #include "nib/win32/webview2/webview2_window_declarations.h"
@@ -13,20 +16,39 @@ using namespace wv2;
 
 HRESULT link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webview,
                        WindowLink link) {
-  // A file dropped on a page that does not handle it would be opened as a page in its place.
+  // The engine's default, said outright: the page takes outside drops as in a browser.
   if (auto dropping =
           ComPtr<ICoreWebView2Controller>::share(&controller).as<ICoreWebView2Controller4>()) {
-    dropping->put_AllowExternalDrop(FALSE);
+    dropping->put_AllowExternalDrop(TRUE);
   }
-
   auto shared = std::make_shared<WindowLink>(std::move(link));
   EventRegistrationToken token{};
-  HRESULT result = webview.add_ContentLoading(
+  // A file dropped where the page does not take it is not opened in the app's place.
+  HRESULT result = webview.add_NavigationStarting(
+      handler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
+              ICoreWebView2NavigationStartingEventArgs*>(
+          [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+            LPWSTR uri = nullptr;
+            if (args != nullptr && SUCCEEDED(args->get_Uri(&uri)) &&
+                refuse_top_level_navigation(to_utf8(take_co_task_text(uri)))) {
+              args->put_Cancel(TRUE);
+            }
+            return S_OK;
+          })
+          .get(),
+      &token);
+  if (FAILED(result)) {
+    return result;
+  }
+  result = webview.add_ContentLoading(
       handler<ICoreWebView2ContentLoadingEventHandler, ICoreWebView2*,
               ICoreWebView2ContentLoadingEventArgs*>([shared](
                                                          ICoreWebView2*,
                                                          ICoreWebView2ContentLoadingEventArgs*) {
         shared->host->page_committed(shared->webview_label);
+        if (shared->new_document) {
+          shared->new_document();
+        }
         return S_OK;
       }).get(),
       &token);

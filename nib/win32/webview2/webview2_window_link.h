@@ -14,12 +14,15 @@ struct WindowLink {
   std::string webview_label;
   // An element of the page entered (true) or left (false) fullscreen.
   std::function<void(bool)> fullscreen_requested;
+  // A new document is loading (committed).
+  std::function<void()> new_document;
 };
 
-// Ties a new web view to its window: the engine opens no file dragged in from another program
-// (the window's own drop target takes files), each new document is reported to the framework
-// (its page's listeners are gone), and fullscreen requests go to the window. Each part the
-// runtime lacks is left out. A failure to register either event handler is returned.
+// Ties a new web view to its window: the page takes files dragged in from another program as in
+// a browser, but the engine opens none of them in the app's place (nib/browsing/file_drop.h);
+// each new document is reported to the framework (its page's listeners are gone) and to the
+// window, and fullscreen requests go to the window. Each part the runtime lacks is left out. A
+// failure to register an event handler is returned.
 HRESULT link_to_window(wv2::ICoreWebView2Controller& controller, wv2::ICoreWebView2& webview,
                        WindowLink link);
 

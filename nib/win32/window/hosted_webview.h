@@ -23,6 +23,9 @@ class HostedWebview : public PlatformWebview {
   // Runs an editing command of the engine ("copy", "cut", "paste", "selectAll", "undo",
   // "redo") on what has focus in the page, as its keyboard shortcut would (a menu's item asked).
   virtual void run_editing_command(std::string_view command) = 0;
+  // The window was asked to close. True when the page has its say first: the web view then has
+  // the window closed once the page agrees. False when the window closes at once.
+  virtual bool request_close() { return false; }
 };
 
 }  // namespace nib::win32

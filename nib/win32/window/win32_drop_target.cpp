@@ -111,4 +111,81 @@ HRESULT STDMETHODCALLTYPE FileDropTarget::Drop(IDataObject* data, DWORD /*keys*/
   return S_OK;
 }
 
+ForwardingDropTarget::ForwardingDropTarget(PlatformHost& host, std::string window_label,
+                                           HWND window, IDropTarget* engine)
+    : host_(new FileDropTarget(host, std::move(window_label), window)), engine_(engine) {
+  engine_->AddRef();
+}
+
+ForwardingDropTarget::~ForwardingDropTarget() {
+  host_->Release();
+  engine_->Release();
+}
+
+HRESULT STDMETHODCALLTYPE ForwardingDropTarget::QueryInterface(REFIID id, void** object) {
+  if (object == nullptr) {
+    return E_POINTER;
+  }
+  if (IsEqualIID(id, IID_IDropTarget) || IsEqualIID(id, IID_IUnknown)) {
+    *object = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE ForwardingDropTarget::AddRef() {
+  return ++references_;
+}
+
+ULONG STDMETHODCALLTYPE ForwardingDropTarget::Release() {
+  const ULONG left = --references_;
+  if (left == 0) {
+    delete this;
+  }
+  return left;
+}
+
+// The engine's effect where the page takes the drag; a copy where only the host does.
+HRESULT STDMETHODCALLTYPE ForwardingDropTarget::DragEnter(IDataObject* data, DWORD keys,
+                                                          POINTL point, DWORD* effect) {
+  const DWORD offered = *effect;
+  DWORD host_effect = offered;
+  host_->DragEnter(data, keys, point, &host_effect);
+  const HRESULT result = engine_->DragEnter(data, keys, point, effect);
+  if (*effect == DROPEFFECT_NONE) {
+    *effect = host_effect & offered;
+  }
+  return result;
+}
+
+HRESULT STDMETHODCALLTYPE ForwardingDropTarget::DragOver(DWORD keys, POINTL point, DWORD* effect) {
+  const DWORD offered = *effect;
+  DWORD host_effect = offered;
+  host_->DragOver(keys, point, &host_effect);
+  const HRESULT result = engine_->DragOver(keys, point, effect);
+  if (*effect == DROPEFFECT_NONE) {
+    *effect = host_effect & offered;
+  }
+  return result;
+}
+
+HRESULT STDMETHODCALLTYPE ForwardingDropTarget::DragLeave() {
+  host_->DragLeave();
+  return engine_->DragLeave();
+}
+
+HRESULT STDMETHODCALLTYPE ForwardingDropTarget::Drop(IDataObject* data, DWORD keys, POINTL point,
+                                                     DWORD* effect) {
+  const DWORD offered = *effect;
+  DWORD host_effect = offered;
+  host_->Drop(data, keys, point, &host_effect);
+  const HRESULT result = engine_->Drop(data, keys, point, effect);
+  if (*effect == DROPEFFECT_NONE) {
+    *effect = host_effect & offered;
+  }
+  return result;
+}
+
 }  // namespace nib::win32

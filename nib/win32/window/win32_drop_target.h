@@ -44,6 +44,38 @@ class FileDropTarget final : public IDropTarget {
   bool carries_files_ = false;
   std::atomic<ULONG> references_{1};
 };
+
+// On one of the engine's child windows: reports file drags to the host as FileDropTarget does,
+// and hands every call on to the engine's own drop target, so the page gets the drag as well.
+// A file drag is accepted (copied) even where the page does not take it, so the host hears of
+// the drop; the engine then opens nothing in the app's place (nib/browsing/file_drop.h).
+class ForwardingDropTarget final : public IDropTarget {
+ public:
+  ForwardingDropTarget(PlatformHost& host, std::string window_label, HWND window,
+                       IDropTarget* engine);
+  ForwardingDropTarget(const ForwardingDropTarget&) = delete;
+  ForwardingDropTarget& operator=(const ForwardingDropTarget&) = delete;
+
+  IDropTarget* engine() const { return engine_; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
+                                      DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragLeave() override;
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL point,
+                                 DWORD* effect) override;
+
+ private:
+  virtual ~ForwardingDropTarget();
+
+  FileDropTarget* host_;  // reports to the host; its answers are only used with the engine's
+  IDropTarget* engine_;
+  std::atomic<ULONG> references_{1};
+};
 #pragma GCC diagnostic pop
 
 }  // namespace nib::win32

@@ -19,6 +19,8 @@ namespace nib::win32 {
 namespace {
 
 constexpr const wchar_t* kDefaultClassName = L"nib-window";
+// Posted by close_soon(): close for good, out of whatever event asked for it.
+constexpr UINT kCloseNowMessage = WM_APP + 2;
 
 // Stands in for the web view until the engine has made it.
 class PendingWebview final : public HostedWebview {
@@ -184,6 +186,19 @@ void Win32Window::attach_webview(std::unique_ptr<HostedWebview> webview) {
   webview_ = std::move(webview);
 }
 
+void Win32Window::request_close() {
+  PostMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+void Win32Window::close_soon() {
+  PostMessageW(window_, kCloseNowMessage, 0, 0);
+}
+
+void Win32Window::close_now() {
+  host_.window_event(label_, window_events::CloseRequested{});
+  DestroyWindow(window_);  // WM_DESTROY reports it; may delete this window
+}
+
 LRESULT CALLBACK Win32Window::window_procedure(HWND window, UINT message, WPARAM wparam,
                                                LPARAM lparam) {
   if (message == WM_NCCREATE) {
@@ -258,11 +273,14 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
       return 0;
     }
     case WM_CLOSE:
-      if (!definition_.closable) {
-        return 0;
+      // The page has its say first, as in a browser; the web view has the window closed then.
+      if (definition_.closable && !webview_->request_close()) {
+        close_now();
       }
-      host_.window_event(label_, window_events::CloseRequested{});
-      break;
+      return 0;
+    case kCloseNowMessage:
+      close_now();
+      return 0;
     case WM_DESTROY: {
       destroyed_ = true;
       if (file_drops_registered_) {

@@ -33,6 +33,12 @@ class Win32Window final : public PlatformWindow {
   HWND handle() const { return window_; }
   // The web view filling the client area.
   void attach_webview(std::unique_ptr<HostedWebview> webview);
+  // Outside file drops on the engine's child windows reach the host's drag events too (where the
+  // definition turns drops on); again whenever the engine may have made new ones.
+  void forward_engine_drops();
+  // Closes the window for good once the current message is done (the page agreed to close; its
+  // engine may still be in its own event).
+  void close_soon();
   // Fullscreen (no frame, covering the monitor) or back to where the window was before.
   void set_fullscreen(bool fullscreen);
 
@@ -63,6 +69,7 @@ class Win32Window final : public PlatformWindow {
   std::optional<std::string> popup_menu(const MenuNode& menu,
                                         std::optional<MenuPosition> position) override;
   void present(std::string_view startup_id) override;  // window_placement.cpp
+  void request_close() override;
 
   // The colour the client area is painted in now.
   Color background() const;
@@ -75,6 +82,7 @@ class Win32Window final : public PlatformWindow {
   void enter_fullscreen();
   void leave_fullscreen();
   void take_file_drops();
+  void close_now();
   void report_resized(WPARAM kind);
   void report_moved();
   void report_activation(WPARAM state);

@@ -76,10 +76,12 @@ HRESULT KeyArgs::put_Handled(BOOL handled) {
 }
 HRESULT KeyArgs::put_IsBrowserAcceleratorKeyEnabled(BOOL enabled) {
   browser_key_off_ = enabled == FALSE;
+  browser_key_on_ = enabled != FALSE;
   return S_OK;
 }
 std::string KeyArgs::outcome() const {
   if (handled_) return "handled";
+  if (browser_key_on_) return "browser-key-on";
   return browser_key_off_ ? "browser-key-off" : "passed";
 }
 

@@ -83,6 +83,7 @@ class KeyArgs final : public Com<KeyArgsBase> {
   UINT key_;
   bool handled_ = false;
   bool browser_key_off_ = false;
+  bool browser_key_on_ = false;
 };
 
 class NavigationStartingArgs final : public Com<NavigationStartingArgsBase> {

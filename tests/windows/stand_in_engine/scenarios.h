@@ -18,6 +18,12 @@
 //                                or a port (1), a local call from a service worker (2) or from
 //                                a document while the top document is the hosted app (3)
 // (the steps play with the hosted app as the top document)
+//   page-asks:<n>                the page has a beforeunload handler: the next <n> prompts
+//                                are answered "Stay", later ones "Leave"
+//   page-hangs                   the page stops answering (its prompt never ends)
+//   close                        the window is asked to close (WM_CLOSE)
+//   window-close-requested       the page calls window.close()
+//   file-navigation              the engine starts opening a dropped file as the top document
 // and, with QM_STAND_IN_REFUSE=<method>, the stand-in fails that registration method.
 
 #include <string>

@@ -35,9 +35,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/windows/stand_in_engine/closing_parts.h"
 #include "tests/windows/stand_in_engine/com_base.h"
 #include "tests/windows/stand_in_engine/event_args.h"
 #include "tests/windows/stand_in_engine/menu_play.h"
+#include "tests/windows/stand_in_engine/page_window.h"
 #include "tests/windows/stand_in_engine/recorder.h"
 #include "tests/windows/stand_in_engine/scenarios.h"
 #include "tests/windows/stand_in_engine/window_parts.h"
@@ -321,7 +323,7 @@ class Controller;
 // The controller of the newest web view (the one a scenario's keys go to).
 Controller* current_controller = nullptr;
 
-class Webview final : public Com<WindowWebview> {
+class Webview final : public Com<ClosingWebview> {
  public:
   Webview(Environment* environment, HWND parent)
       : Com(webview_interfaces()), environment_(environment), parent_(parent) {}
@@ -740,6 +742,7 @@ class Environment final : public Com<EnvironmentBase> {
     later(5, [this, parent, handler] {
       auto* controller = new Controller(new Webview(this, parent));
       current_controller = controller;
+      make_page_window(parent);
       handler->Invoke(S_OK, controller);
       handler->Release();
       controller->Release();
@@ -867,6 +870,18 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
                             (response == nullptr ? std::string("no response")
                                                  : std::to_string(response->status())));
       if (args != nullptr) args->Release();
+    } else if (step.verb == "page-asks") {
+      webview->page_asks(value(0, 1));
+    } else if (step.verb == "page-hangs") {
+      webview->page_hangs();
+    } else if (step.verb == "close") {
+      record("close-sent");
+      PostMessageW(webview->parent(), WM_CLOSE, 0, 0);
+    } else if (step.verb == "window-close-requested") {
+      webview->request_window_close();
+    } else if (step.verb == "file-navigation") {
+      // What the engine does with a file dropped where the page does not take it.
+      webview->navigation_starts(L"file:///C:/users/Public/dropped.txt");
     } else if (step.verb == "key" && current_controller != nullptr) {
       current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers);
     }
@@ -1003,6 +1018,20 @@ ScenarioPage window_scenario_page(Webview* webview) {
 
 HRESULT Webview::Navigate(LPCWSTR uri) {
   record("navigate", narrow(uri));
+  if (std::wstring_view(uri) == L"about:blank") {
+    // Leaving the page: its beforeunload handler may have the user answer first.
+    const Answer answer = leave_page();
+    AddRef();
+    later(20, [this, answer] {
+      if (answer == Answer::leave) {
+        complete_navigation();
+      } else if (answer == Answer::stay) {
+        complete_navigation(false, 14, 0);  // OPERATION_CANCELED
+      }
+      Release();
+    });
+    return S_OK;
+  }
   navigate_top(uri);
   if (environment_text(L"QM_STAND_IN_SCENARIO", L"") == L"window") {
     play_window_scenario(window_scenario_page(this));

@@ -1,5 +1,6 @@
 #include "tests/windows/stand_in_engine/window_parts.h"
 
+#include "tests/windows/stand_in_engine/page_window.h"
 #include "tests/windows/stand_in_engine/recorder.h"
 #include "tests/windows/stand_in_engine/scenarios.h"
 
@@ -27,6 +28,7 @@ HRESULT STDMETHODCALLTYPE WindowController::NotifyParentWindowPositionChanged() 
 
 HRESULT STDMETHODCALLTYPE WindowController::put_AllowExternalDrop(BOOL allow) {
   record("allow-external-drop", allow ? "1" : "0");
+  allow_external_drops(allow != FALSE);
   return S_OK;
 }
 
