@@ -35,8 +35,9 @@ def main():
         axis.set_title(label)
         axis.grid(alpha=0.3)
     axes[0].legend()
-    figure.suptitle(f"soak: {result['done']} steps (navigations, reloads, downloads) "
-                    f"in {result['seconds']:.0f} s")
+    kinds = "navigations, reloads, downloads" if result.get("downloads_asked", 1) else \
+        "navigations, reloads"
+    figure.suptitle(f"soak: {result['done']} steps ({kinds}) in {result['seconds']:.0f} s")
     figure.tight_layout()
     figure.savefig(target, dpi=100)
 

@@ -289,7 +289,7 @@ def main():
     print(f"steps: {driver.next_step - 1} of {len(steps)} in {took:.0f} s"
           + (" (stopped: no step for a minute or the program ended)" if stalled else ""))
     result = {"steps": len(steps), "done": driver.next_step - 1, "seconds": round(took, 1),
-              "downloads_saved": saved,
+              "downloads_asked": driver.downloads_asked, "downloads_saved": saved,
               "samples": driver.samples, "growth_per_1000": growth}
     (out / "soak.json").write_text(json.dumps(result, indent=2) + "\n")
     plot = subprocess.run(["/usr/bin/python3", str(HERE / "plot.py"), str(out / "soak.json"),
