@@ -8,16 +8,6 @@ namespace nib::win32 {
 
 using namespace wv2;
 
-namespace {
-
-template <typename Handler, typename... Arguments, typename Function>
-ComPtr<Handler> handler(Function function) {
-  return ComPtr<Handler>::adopt(new FunctionHandler<Handler, Arguments...>(
-      std::function<HRESULT(Arguments...)>(std::move(function))));
-}
-
-}  // namespace
-
 PageClose::PageClose(std::function<void()> close_window) : close_window_(std::move(close_window)) {}
 
 HRESULT PageClose::listen(ComPtr<ICoreWebView2> webview) {

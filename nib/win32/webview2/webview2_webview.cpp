@@ -11,6 +11,7 @@
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/accelerator_keys.h"
 #include "nib/win32/webview2/app_windows.h"
+#include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
 #include "nib/win32/webview2/environment_options.h"
