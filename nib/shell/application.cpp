@@ -81,6 +81,7 @@ void Application::create_window(std::size_t index) {
       .icon = context_.default_window_icon,
       .background = context_.start_page_background,
       .identifier = context_.config.identity.identifier,
+      .product_name = context_.config.identity.product_name,
       .placement = remembered_placement(definition),
   };
   // A backend may report the first page before create_window() returns. The window is in the
