@@ -14,7 +14,7 @@ inline constexpr std::string_view kFatalLogName = "fatal.log";
 inline constexpr std::string_view kOldFatalLogName = "fatal.log.1";
 
 // The most a log file holds; with the older file, the folder never holds more than twice this.
-inline constexpr std::uintmax_t kFatalLogLimit = 64 * 1024;
+inline constexpr std::uintmax_t kFatalLogLimit = std::uintmax_t{64} * 1024;
 
 // One line of the log: the time in UTC ("2026-12-15T02:57:58Z"), a space and the message, with
 // its control characters (line breaks included) as spaces and its end cut so the line fits in

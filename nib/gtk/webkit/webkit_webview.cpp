@@ -91,7 +91,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
-  recovery_ = std::make_unique<WebkitRecovery>(view_.get(), [this] { return background_; });
+  recovery_ = std::make_unique<WebkitRecovery>(
+      view_.get(), [this] { return background_; }, setup.product_name);
   g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
 
   content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
@@ -158,7 +159,7 @@ void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
   mark_load_event(view, event);
   if (event == WEBKIT_LOAD_COMMITTED) {
     auto* webview = static_cast<WebkitWebview*>(self);
-    webview->recovery_->committed();
+    webview->recovery_->committed(webkit_web_view_get_uri(view));
     webview->host_.page_committed(webview_label_of(view));
     webview->first_page_done();
   }

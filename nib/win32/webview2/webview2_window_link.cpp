@@ -26,7 +26,9 @@ HRESULT link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webvi
   // A file dropped on a page that does not handle it would be opened as a page in its place.
   if (auto dropping =
           ComPtr<ICoreWebView2Controller>::share(&controller).as<ICoreWebView2Controller4>()) {
-    dropping->put_AllowExternalDrop(FALSE);
+    if (const HRESULT refused = dropping->put_AllowExternalDrop(FALSE); FAILED(refused)) {
+      return refused;
+    }
   }
 
   auto shared = std::make_shared<WindowLink>(std::move(link));

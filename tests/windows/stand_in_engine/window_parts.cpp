@@ -1,6 +1,7 @@
 #include "tests/windows/stand_in_engine/window_parts.h"
 
 #include "tests/windows/stand_in_engine/recorder.h"
+#include "tests/windows/stand_in_engine/scenarios.h"
 
 namespace stand_in {
 
@@ -15,6 +16,7 @@ HRESULT STDMETHODCALLTYPE WindowController::NotifyParentWindowPositionChanged() 
 }
 
 HRESULT STDMETHODCALLTYPE WindowController::put_AllowExternalDrop(BOOL allow) {
+  if (refused("put_AllowExternalDrop")) return E_FAIL;
   record("allow-external-drop", allow ? "1" : "0");
   return S_OK;
 }
