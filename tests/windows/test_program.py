@@ -48,7 +48,8 @@ class ProgramTest(unittest.TestCase):
                         os.path.join(self.folder, "WebView2Loader.dll"))
 
     def start(self, env=None):
-        program = wine.Program(self.exe, env)
+        # The stand-in answers a fatal error's dialog, so the program ends.
+        program = wine.Program(self.exe, {"QM_STAND_IN_DIALOG_BUTTON": "OK", **(env or {})})
         self.addCleanup(program.stop)
         return program
 

@@ -117,23 +117,23 @@ class UnresponsivePageTest(unittest.TestCase):
     HANGS = ["process-failed:2", "wait:2000"] * 3
 
     def test_a_hanging_page_is_asked_about_and_reloaded_only_on_the_answer(self):
-        run = stand_in_run.run(self.HANGS + ["wait:1500"],
+        run = stand_in_run.run(self.HANGS + ["wait:3000"],
                                env={"QM_STAND_IN_DIALOG_BUTTON": "Reload"})
         self.assertEqual(run.status, 0, run.stderr)
         names = run.names()
         self.assertNotIn("page-heading", names)
         self.assertEqual(names.count("reload"), 1, run.events)
-        self.assertLess(names.index("dialog"), names.index("reload"))
-        question = run.details("dialog")[0].split("|")
+        self.assertLess(names.index("dialog-shown"), names.index("reload"))
+        question = run.details("dialog-shown")[0].split("|")
         self.assertEqual(question[0], "quillmere")
         for text in ("quillmere is not responding", "Wait", "Reload"):
             self.assertIn(text, question)
 
     def test_the_question_goes_away_when_the_page_responds(self):
         run = stand_in_run.run(["process-failed:2", "wait:6000", "page-responds", "wait:800"],
-                               env={"QM_STAND_IN_DIALOG_BUTTON": "none"})
+                               env={"QM_STAND_IN_DIALOG_BUTTON": ""})
         self.assertEqual(run.status, 0, run.stderr)
-        self.assertEqual(len(run.details("dialog")), 1, run.events)
+        self.assertEqual(len(run.details("dialog-shown")), 1, run.events)
         self.assertIn("dialog-withdrawn", run.names())
         self.assertNotIn("reload", run.names())
 
@@ -153,7 +153,7 @@ class FatalErrorsTest(unittest.TestCase):
                 self.assertEqual(run.status, 101, run.stderr)
                 line = run.stderr.strip()
                 self.assertTrue(line.startswith("Failed to setup app: " + message), line)
-                dialogs = [text.split("|") for text in run.details("dialog")]
+                dialogs = [text.split("|") for text in run.details("dialog-shown")]
                 self.assertEqual(len(dialogs), 1, run.events)
                 self.assertEqual(dialogs[0][0], "quillmere")
                 self.assertIn(line, dialogs[0])

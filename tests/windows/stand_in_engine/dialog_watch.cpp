@@ -34,7 +34,7 @@ std::wstring text_of(HWND window) {
 std::wstring wanted_button() {
   wchar_t value[64] = {};
   const DWORD length = GetEnvironmentVariableW(L"QM_STAND_IN_DIALOG_BUTTON", value, 64);
-  return length == 0 || length >= 64 ? std::wstring(L"OK") : std::wstring(value);
+  return length == 0 || length >= 64 ? std::wstring() : std::wstring(value);
 }
 
 struct Found {
@@ -47,7 +47,7 @@ BOOL CALLBACK each_child(HWND child, LPARAM data) {
   auto* found = reinterpret_cast<Found*>(data);
   const std::wstring text = text_of(child);
   if (!text.empty() && IsWindowVisible(child)) found->texts.push_back(text);
-  if (text == found->wanted) found->button = child;
+  if (!found->wanted.empty() && text == found->wanted) found->button = child;
   return TRUE;
 }
 
@@ -65,13 +65,16 @@ BOOL CALLBACK each_window(HWND window, LPARAM) {
   EnumChildWindows(window, each_child, reinterpret_cast<LPARAM>(&found));
   std::wstring line = text_of(window);
   for (const std::wstring& text : found.texts) line += L"|" + text;
-  record("dialog", narrow(line.c_str()));
+  record("dialog-shown", narrow(line.c_str()));
   dialogs.push_back({window, found.button != nullptr});
   if (found.button != nullptr) PostMessageW(found.button, BM_CLICK, 0, 0);
   return TRUE;
 }
 
-void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
+void CALLBACK look(HWND, UINT, UINT_PTR id, DWORD) {
+  // One shot at a time, set again each time: a timer that lives on would share its id with
+  // whatever kills timers by id on this thread.
+  KillTimer(nullptr, id);
   auto& dialogs = shown();
   for (auto seen = dialogs.begin(); seen != dialogs.end();) {
     if (IsWindow(seen->dialog) && IsWindowVisible(seen->dialog)) {
@@ -82,6 +85,7 @@ void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
     seen = dialogs.erase(seen);
   }
   EnumThreadWindows(GetCurrentThreadId(), each_window, 0);
+  SetTimer(nullptr, 0, 50, look);
 }
 
 }  // namespace
