@@ -25,6 +25,8 @@ namespace quillmere {
 
 void run(std::optional<std::string_view> argument) {
   nib::startup_mark("run");
+  // Without a console a fatal error's line on standard error is seen by no one: a log keeps it.
+  nib::log_fatal_errors_in(nib::platform_log_folder(identifier()));
   const DesktopFeatures features = desktop_features();
   // Without a link scheme the program reads no argument at all.
   const std::string_view link =

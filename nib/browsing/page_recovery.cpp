@@ -13,8 +13,6 @@ const char* process_end_detail(ProcessEnd end) {
   switch (end) {
     case ProcessEnd::page_process_out_of_memory:
       return "the page's process ran out of memory";
-    case ProcessEnd::page_process_unresponsive:
-      return "the page's process stopped responding";
     default:
       return "the page's process ended unexpectedly";
   }
@@ -42,8 +40,47 @@ PageStep PageRecovery::certificate_refused(std::string_view address, std::string
   return show(PageFailure::secure_connection_failed, *retry, std::move(detail));
 }
 
-void PageRecovery::committed() {
+void PageRecovery::committed(std::string_view address) {
   showing_error_ = std::exchange(error_page_loading_, false);
+  if (auto web = retry_address(address); web && !showing_error_) {
+    last_committed_ = *std::move(web);
+  }
+  responds();
+}
+
+PageStep PageRecovery::page_unresponsive(WebProcessRestarts::Clock::time_point now) {
+  if (!hung_since_) {
+    hung_since_ = now;
+    return {PageAction::watch_unresponsive, {}, {}};
+  }
+  if (asking_ || now - *hung_since_ < kUnresponsivePromptDelay) {
+    return {};
+  }
+  asking_ = true;
+  return {PageAction::ask_whether_to_wait, {}, {}};
+}
+
+void PageRecovery::page_responsive() {
+  responds();
+}
+
+PageStep PageRecovery::unresponsive_answered(UnresponsiveAnswer answer,
+                                             WebProcessRestarts::Clock::time_point now) {
+  if (!asking_) {
+    return {};  // the page recovered while the question showed
+  }
+  asking_ = false;
+  if (answer == UnresponsiveAnswer::reload) {
+    hung_since_.reset();
+    return {PageAction::reload, {}, {}};
+  }
+  hung_since_ = now;
+  return {PageAction::watch_unresponsive, {}, {}};
+}
+
+void PageRecovery::responds() {
+  hung_since_.reset();
+  asking_ = false;
 }
 
 PageStep PageRecovery::process_ended(ProcessEnd end, std::string_view current_address,
@@ -52,14 +89,27 @@ PageStep PageRecovery::process_ended(ProcessEnd end, std::string_view current_ad
     case ProcessEnd::ended_on_purpose:
     case ProcessEnd::helper_process_ended:
       return {};
-    case ProcessEnd::browser_process_ended:
-      // The error page lives only in the old view: the new one retries its address.
-      return {PageAction::recreate_view,
-              showing_error_ ? shown_.address : std::string(current_address),
-              {}};
+    case ProcessEnd::page_process_unresponsive:
+      return page_unresponsive(now);
+    case ProcessEnd::browser_process_ended: {
+      responds();
+      // The old view cannot be asked where it was: the last committed address says. The error
+      // page lives only in the old view: the new one retries its address.
+      std::string address = showing_error_             ? shown_.address
+                            : !last_committed_.empty() ? last_committed_
+                                                       : std::string(current_address);
+      if (browser_restarts_.process_ended(now) == WebProcessEndAction::reload || address.empty()) {
+        return {PageAction::recreate_view, std::move(address), {}};
+      }
+      PageStep step = show(PageFailure::page_crashed, std::move(address),
+                           "the browser's process ended unexpectedly");
+      step.action = PageAction::recreate_view;
+      return step;
+    }
     default:
       break;
   }
+  responds();  // an ended process no longer hangs
   if (showing_error_) {
     // The error page itself lost its process: show it again in a fresh one.
     return show(shown_.failure, shown_.address, shown_.detail);

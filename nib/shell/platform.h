@@ -29,7 +29,7 @@ struct WindowSetup {
   Image icon;
   PageBackground background;  // used when the definition names no background colour
   std::string identifier;     // the application identifier; names the web view's data folder
-  std::string product_name;   // the application's name, for the backend's own bars
+  std::string product_name;   // what the user knows the program as (its own bars and dialogs)
   // Where the window comes back (remembered from the last run, already fitted to the displays):
   // frame position and content size in device pixels, and its state. Replaces the definition's
   // size and position.

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "nib/shell/fatal.h"
 #include "nib/shell/system_launcher.h"
 #include "nib/shell/texts.h"
 #include "nib/win32/menus/menu_accelerators.h"
@@ -14,6 +15,7 @@
 #include "nib/win32/system/dpi.h"
 #include "nib/win32/system/system_error.h"
 #include "nib/win32/webview2/webview2_webview.h"
+#include "nib/win32/window/fatal_error_dialog.h"
 #include "nib/win32/window/win32_window.h"
 
 namespace nib {
@@ -80,6 +82,10 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
     return std::move(*error);
   }
   auto window = std::move(std::get<std::unique_ptr<Win32Window>>(created));
+  // The user has seen a window now: a fatal error from here on is told in a dialog as well.
+  show_fatal_errors_with([product = setup.product_name](std::string_view message) {
+    show_fatal_error_dialog(product, message);
+  });
   Win32Window* shown = window.get();  // holds the web view, so outlives its events
   auto webview = Webview2Webview::start({
       .runtime = &runtime_,

@@ -34,4 +34,7 @@ class Win32Platform final : public Platform {
   PlatformHost* host_ = nullptr;
 };
 
+// Runs `then` on the event-loop thread once `delay` has passed (a thread timer).
+void run_on_loop_after(std::chrono::milliseconds delay, std::function<void()> then);
+
 }  // namespace nib::win32

@@ -31,6 +31,10 @@ void CALLBACK timer_fired(HWND /*window*/, UINT /*message*/, UINT_PTR id, DWORD 
 }  // namespace
 
 void Win32Platform::run_after(std::chrono::milliseconds delay, std::function<void()> then) {
+  run_on_loop_after(delay, std::move(then));
+}
+
+void run_on_loop_after(std::chrono::milliseconds delay, std::function<void()> then) {
   const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(delay.count()), &timer_fired);
   if (id == 0) {
     then();  // no timer to be had: at once rather than never

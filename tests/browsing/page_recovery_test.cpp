@@ -16,11 +16,23 @@ constexpr const char* kApp = "https://app.example/notes?id=1";
 
 // One event the engine reported, already in the recovery's terms.
 struct Event {
-  enum Kind { load_failed, certificate, committed, process, network_back, reload } kind;
+  enum Kind {
+    load_failed,
+    certificate,
+    committed,
+    process,
+    network_back,
+    reload,
+    responsive,  // the hanging page responds again
+    wait,        // the user answers the unresponsive prompt
+    reload_answer,
+    asking,  // whether the prompt is to show ("asking" or "not asking")
+  } kind;
   std::optional<PageFailure> failure{};
   ProcessEnd end = ProcessEnd::page_process_ended;
   int at_seconds = 0;
   bool bypass_cache = false;
+  const char* address = "";  // a commit's
 };
 
 // The action of each event, as "action address" ("-" for events that return none).
@@ -38,9 +50,22 @@ std::vector<std::string> play(const std::vector<Event>& events) {
         step = recovery.certificate_refused(kApp, "expired");
         break;
       case Event::committed:
-        recovery.committed();
+        recovery.committed(e.address);
         steps.emplace_back("-");
         continue;
+      case Event::responsive:
+        recovery.page_responsive();
+        steps.emplace_back("-");
+        continue;
+      case Event::asking:
+        steps.emplace_back(recovery.asking_whether_to_wait() ? "asking" : "not asking");
+        continue;
+      case Event::wait:
+      case Event::reload_answer:
+        step = recovery.unresponsive_answered(
+            e.kind == Event::wait ? UnresponsiveAnswer::wait : UnresponsiveAnswer::reload,
+            start + seconds(e.at_seconds));
+        break;
       case Event::process:
         step = recovery.process_ended(e.end, kApp, start + seconds(e.at_seconds));
         break;
@@ -51,10 +76,12 @@ std::vector<std::string> play(const std::vector<Event>& events) {
         step = recovery.reload_requested(e.bypass_cache);
         break;
     }
-    static constexpr const char* kNames[] = {"nothing",       "error-page", "reload",
-                                             "reload-bypass", "retry",      "recreate"};
-    steps.push_back(std::string(kNames[static_cast<int>(step.action)]) +
-                    (step.address.empty() ? "" : " " + step.address));
+    static constexpr const char* kNames[] = {"nothing", "error-page", "reload", "reload-bypass",
+                                             "retry",   "recreate",   "watch",  "ask"};
+    steps.push_back(
+        std::string(kNames[static_cast<int>(step.action)]) +
+        (step.action == PageAction::recreate_view && !step.html.empty() ? " with error-page" : "") +
+        (step.address.empty() ? "" : " " + step.address));
   }
   return steps;
 }
@@ -90,9 +117,39 @@ TEST(PageRecovery, EventsAndTheirSteps) {
        {error, "-", "nothing", retry}},
       {"page process: two reloads, the third end within a minute shows the error page",
        {{E::process, {}, ProcessEnd::page_process_ended, 0},
-        {E::process, {}, ProcessEnd::page_process_unresponsive, 10},
+        {E::process, {}, ProcessEnd::page_process_ended, 10},
         {E::process, {}, ProcessEnd::page_process_out_of_memory, 20}},
        {reload, reload, error}},
+      {"a hanging page is never reloaded by itself and its reports count for nothing",
+       {{E::process, {}, ProcessEnd::page_process_unresponsive, 0},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 3},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 5},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 8},
+        {E::asking},
+        {E::process, {}, ProcessEnd::page_process_ended, 10},
+        {E::asking},
+        {E::process, {}, ProcessEnd::page_process_ended, 20}},
+       {"watch", "nothing", "ask", "nothing", "asking", reload, "not asking", reload}},
+      {"a page that responds again is not asked about; answering after it did does nothing",
+       {{E::process, {}, ProcessEnd::page_process_unresponsive, 0},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 6},
+        {E::responsive},
+        {E::asking},
+        {E::reload_answer},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 30},
+        {E::committed},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 36}},
+       {"watch", "ask", "-", "not asking", "nothing", "watch", "-", "watch"}},
+      {"waiting asks again after another while; reload reloads",
+       {{E::process, {}, ProcessEnd::page_process_unresponsive, 0},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 5},
+        {E::wait, {}, {}, 7},
+        {E::asking},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 10},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 12},
+        {E::reload_answer, {}, {}, 13},
+        {E::process, {}, ProcessEnd::page_process_unresponsive, 14}},
+       {"watch", "ask", "watch", "not asking", "nothing", "ask", "reload", "watch"}},
       {"the error page losing its process shows again",
        {{E::load_failed, no_connection}, {E::committed}, {E::process}},
        {error, "-", error}},
@@ -108,6 +165,20 @@ TEST(PageRecovery, EventsAndTheirSteps) {
         {E::committed},
         {E::process, {}, ProcessEnd::browser_process_ended}},
        {recreate, error, "-", recreate}},
+      {"a new view loads the last committed web address, not what the dead view says",
+       {{E::committed, {}, {}, 0, false, "http://nib.localhost/index.html"},
+        {E::committed, {}, {}, 0, false, "https://app.example/board"},
+        {E::committed, {}, {}, 0, false, "about:blank"},
+        {E::process, {}, ProcessEnd::browser_process_ended}},
+       {"-", "-", "-", "recreate https://app.example/board"}},
+      {"the third browser-process end within a minute shows the error page in the new view",
+       {{E::process, {}, ProcessEnd::browser_process_ended, 0},
+        {E::process, {}, ProcessEnd::browser_process_ended, 61},
+        {E::process, {}, ProcessEnd::browser_process_ended, 70},
+        {E::process, {}, ProcessEnd::browser_process_ended, 80},
+        {E::committed},
+        {E::reload}},
+       {recreate, recreate, recreate, std::string("recreate with error-page ") + kApp, "-", retry}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(play(c.events), c.expected) << c.name;

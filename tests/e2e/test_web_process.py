@@ -58,6 +58,30 @@ class WebProcess(harness.E2ETestCase):
         self.stand_in.wait_for_report("load", timeout=30.0, count=4)
         self.assertTrue(program.running())
 
+    def test_a_hanging_page_is_asked_about_and_the_question_goes_when_it_responds(self):
+        program = self.launch(**{harness.LOCAL_SCRIPT_VARIABLE: harness.error_page_report_script(
+            self.stand_in.origin)})
+        self.stand_in.wait_for_report("load", timeout=30.0)
+        window = program.window()
+        hung = harness.wait_until(lambda: web_processes(program.pid), 20.0,
+                                  "a web content process of the program")
+        for process in hung:
+            os.kill(process, signal.SIGSTOP)  # a child of the program this test started
+        try:
+            x11.key(window, "a")  # the engine waits for the page's answer to a key
+            question = harness.wait_until(
+                lambda: [w for w in x11.visible_top_level_windows(program.pid) if w != window],
+                30.0, "the question whether to wait")
+            self.assertEqual(x11.title(question[0]), "quillmere")
+        finally:
+            for process in hung:
+                os.kill(process, signal.SIGCONT)
+        harness.wait_until(
+            lambda: x11.visible_top_level_windows(program.pid) == [window], 20.0,
+            "the question to go away")
+        self.assertEqual(len(self.stand_in.records("/")), 1, "a hanging page was reloaded")
+        self.assertTrue(program.running())
+
 
 if __name__ == "__main__":
     unittest.main()

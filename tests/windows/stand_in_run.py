@@ -73,6 +73,8 @@ def run(scenario=None, env=None, loader=True, prepare=None, during=None, timeout
         extra = {"QM_STAND_IN_RECORD": windows_path(record)}
         if scenario:
             extra["QM_STAND_IN_SCENARIO"] = ";".join(scenario)
+        # A fatal error's dialog is answered, so the program ends (dialog_watch.h).
+        extra["QM_STAND_IN_DIALOG_BUTTON"] = "OK"
         extra.update(env or {})
         program = wine.Program(exe, extra)
         try:

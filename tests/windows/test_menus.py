@@ -18,7 +18,8 @@ import wine
 class MenusTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        run = stand_in_run.run(env={"QM_STAND_IN_PLAY": "menus"})
+        # The play answers the about dialog itself.
+        run = stand_in_run.run(env={"QM_STAND_IN_PLAY": "menus", "QM_STAND_IN_DIALOG_BUTTON": ""})
         cls.status, cls.stderr, cls.events = run.status, run.stderr, run.events
 
     def details(self, what):

@@ -48,13 +48,13 @@ class ProgramTest(unittest.TestCase):
                         os.path.join(self.folder, "WebView2Loader.dll"))
 
     def start(self, env=None):
-        program = wine.Program(self.exe, env)
+        # The stand-in answers a fatal error's dialog, so the program ends.
+        program = wine.Program(self.exe, {"QM_STAND_IN_DIALOG_BUTTON": "OK", **(env or {})})
         self.addCleanup(program.stop)
         return program
 
-    def dialog_texts(self, press):
-        status, out, err = wine.run(os.environ["QM_WINDOW_TEXTS"],
-                                    [DIALOG_TITLE, "--press", press])
+    def dialog_texts(self, press, title=DIALOG_TITLE):
+        status, out, err = wine.run(os.environ["QM_WINDOW_TEXTS"], [title, "--press", press])
         self.assertEqual(status, 0, err)
         return [line.split("\t", 1) for line in out.splitlines()]
 
@@ -66,7 +66,10 @@ class ProgramTest(unittest.TestCase):
         self.assertIn("OK", shown)
         self.assertEqual(program.wait(), 101)
         self.assertEqual(program.stderr(), RUNTIME_MISSING)
-        self.assertFalse(os.path.exists(self.data_folder))
+        # No engine data is made; the error is kept in the log of fatal errors.
+        self.assertEqual(os.listdir(self.data_folder), ["logs"])
+        with open(os.path.join(self.data_folder, "logs", "fatal.log"), encoding="utf-8") as f:
+            self.assertTrue(f.read().endswith("Z " + RUNTIME_MISSING))
 
     def test_without_a_runtime_the_dialog_shows_and_start_up_ends_in_101(self):
         self.assert_missing_runtime_dialog(self.start())
@@ -123,10 +126,13 @@ class ProgramTest(unittest.TestCase):
         wine.run("reg", ["add", *key])
         self.addCleanup(wine.run, "reg", ["delete", STABLE_CLIENT_STATE, "/f", "/reg:32"])
         program = self.start()
-        # Found: no dialog; the placeholder engine DLL then cannot be started.
+        # Found: no missing-runtime dialog; the placeholder engine DLL then cannot be started,
+        # which the shown window's dialog tells.
+        texts = self.dialog_texts("ok", title="quillmere")
         self.assertEqual(program.wait(), 101)
-        self.assertTrue(program.stderr().startswith(
-            "Failed to setup app: could not create the WebView2 environment: "), program.stderr())
+        failure = "Failed to setup app: could not create the WebView2 environment: "
+        self.assertTrue(program.stderr().startswith(failure), program.stderr())
+        self.assertIn(program.stderr().strip(), [text for _, text in texts[1:]], texts)
         self.assertTrue(os.path.isdir(self.data_folder))
 
     def test_start_up_failure_paths_end_in_101_with_their_messages(self):

@@ -1,8 +1,11 @@
 #include "nib/gtk/webkit/webkit_recovery.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <utility>
+
+#include "nib/browsing/unresponsive_prompt.h"
 
 namespace nib::gtk {
 namespace {
@@ -35,15 +38,23 @@ std::string current_address(WebKitWebView* view) {
 
 }  // namespace
 
-WebkitRecovery::WebkitRecovery(WebKitWebView* view, std::function<Color()> background)
-    : view_(view), recovery_(std::move(background)) {
+WebkitRecovery::WebkitRecovery(WebKitWebView* view, std::function<Color()> background,
+                               std::string product_name)
+    : view_(view), recovery_(std::move(background)), product_name_(std::move(product_name)) {
   g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(on_tls_failure), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_process_terminated), this);
+  g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(on_responsiveness), this);
   g_signal_connect(g_network_monitor_get_default(), "network-changed",
                    G_CALLBACK(on_network_changed), this);
 }
 
 WebkitRecovery::~WebkitRecovery() {
+  if (unresponsive_check_ != 0) {
+    g_source_remove(unresponsive_check_);
+  }
+  if (prompt_ != nullptr) {
+    gtk_widget_destroy(prompt_);
+  }
   g_signal_handlers_disconnect_by_data(g_network_monitor_get_default(), this);
   g_signal_handlers_disconnect_by_data(view_, this);
 }
@@ -54,8 +65,9 @@ bool WebkitRecovery::load_failed(const char* address, const GError* error) {
       address != nullptr ? address : "", error->message != nullptr ? error->message : ""));
 }
 
-void WebkitRecovery::committed() {
-  recovery_.committed();
+void WebkitRecovery::committed(const char* address) {
+  recovery_.committed(address != nullptr ? address : "");
+  update_prompt();
 }
 
 void WebkitRecovery::reload(bool bypass_cache) {
@@ -86,10 +98,86 @@ bool WebkitRecovery::apply(const PageStep& step) {
     case PageAction::reload_bypassing_cache:
       webkit_web_view_reload_bypass_cache(view_);
       return true;
+    case PageAction::watch_unresponsive:
+      if (unresponsive_check_ == 0) {
+        unresponsive_check_ = g_timeout_add(
+            static_cast<guint>(std::chrono::milliseconds(kUnresponsivePromptDelay).count()),
+            +[](gpointer self) -> gboolean {
+              auto* recovery = static_cast<WebkitRecovery*>(self);
+              recovery->unresponsive_check_ = 0;
+              if (webkit_web_view_get_is_web_process_responsive(recovery->view_) == FALSE) {
+                recovery->unresponsive();
+              }
+              return G_SOURCE_REMOVE;
+            },
+            this);
+      }
+      return true;
+    case PageAction::ask_whether_to_wait:
+      update_prompt();
+      return true;
     case PageAction::nothing:
       break;
   }
   return false;
+}
+
+void WebkitRecovery::unresponsive() {
+  apply(recovery_.page_unresponsive(WebProcessRestarts::Clock::now()));
+}
+
+void WebkitRecovery::update_prompt() {
+  if (!recovery_.asking_whether_to_wait()) {
+    if (prompt_ != nullptr) {
+      gtk_widget_destroy(std::exchange(prompt_, nullptr));
+    }
+    return;
+  }
+  if (prompt_ != nullptr) {
+    return;
+  }
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+  prompt_ =
+      gtk_message_dialog_new(GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
+                             GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE,
+                             "%s", unresponsive_prompt_title(product_name_).c_str());
+  gtk_window_set_title(GTK_WINDOW(prompt_), product_name_.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(prompt_), std::string(kUnresponsiveWaitLabel).c_str(),
+                        GTK_RESPONSE_REJECT);
+  gtk_dialog_add_button(GTK_DIALOG(prompt_), std::string(kUnresponsiveReloadLabel).c_str(),
+                        GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(prompt_), GTK_RESPONSE_REJECT);
+  g_signal_connect(prompt_, "response", G_CALLBACK(on_prompt_answer), this);
+  gtk_widget_show(prompt_);
+}
+
+void WebkitRecovery::on_prompt_answer(GtkDialog* dialog, gint response, gpointer self) {
+  auto* recovery = static_cast<WebkitRecovery*>(self);
+  if (recovery->prompt_ == GTK_WIDGET(dialog)) {
+    recovery->prompt_ = nullptr;
+  }
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  // Closing the question without an answer waits.
+  const PageStep step = recovery->recovery_.unresponsive_answered(
+      response == GTK_RESPONSE_ACCEPT ? UnresponsiveAnswer::reload : UnresponsiveAnswer::wait,
+      WebProcessRestarts::Clock::now());
+  if (step.action == PageAction::reload) {
+    // The hanging process would not load the page again: a fresh one does.
+    webkit_web_view_terminate_web_process(recovery->view_);
+  }
+  recovery->apply(step);
+  recovery->update_prompt();
+}
+
+void WebkitRecovery::on_responsiveness(WebKitWebView* view, GParamSpec* /*property*/,
+                                       gpointer self) {
+  auto* recovery = static_cast<WebkitRecovery*>(self);
+  if (webkit_web_view_get_is_web_process_responsive(view) == FALSE) {
+    recovery->unresponsive();
+    return;
+  }
+  recovery->recovery_.page_responsive();
+  recovery->update_prompt();
 }
 
 gboolean WebkitRecovery::on_tls_failure(WebKitWebView* /*view*/, gchar* address,
@@ -115,6 +203,7 @@ void WebkitRecovery::on_process_terminated(WebKitWebView* /*view*/,
   }
   recovery->apply(recovery->recovery_.process_ended(end, current_address(recovery->view_),
                                                     WebProcessRestarts::Clock::now()));
+  recovery->update_prompt();
 }
 
 void WebkitRecovery::on_network_changed(GNetworkMonitor* /*monitor*/, gboolean available,

@@ -119,7 +119,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
-  recovery_ = std::make_unique<WebkitRecovery>(view_.get(), [this] { return background_; });
+  recovery_ = std::make_unique<WebkitRecovery>(
+      view_.get(), [this] { return background_; }, setup.product_name);
   g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
 
   find_ = std::make_unique<FindBar>(view_.get());
@@ -206,7 +207,7 @@ void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
     const char* uri = webkit_web_view_get_uri(view);
     webview->committed_ = uri != nullptr ? uri : "";
     webview->show_canvas();
-    webview->recovery_->committed();
+    webview->recovery_->committed(uri);
     webview->host_.page_committed(webview_label_of(view));
     webview->first_page_done();
   }

@@ -291,8 +291,9 @@ HRESULT answer_request(ICoreWebView2* opener, ICoreWebView2NewWindowRequestedEve
 
 }  // namespace
 
-HRESULT listen_for_new_windows(ICoreWebView2& webview, NewWindowContext context) {
-  EventRegistrationToken token{};
+HRESULT listen_for_new_windows(ICoreWebView2& webview, NewWindowContext context,
+                               EventRegistrationToken* token) {
+  EventRegistrationToken ignored{};
   return webview.add_NewWindowRequested(
       handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
                    ICoreWebView2NewWindowRequestedEventArgs*>(
@@ -301,7 +302,7 @@ HRESULT listen_for_new_windows(ICoreWebView2& webview, NewWindowContext context)
             return answer_request(opener, args, context);
           })
           .get(),
-      &token);
+      token != nullptr ? token : &ignored);
 }
 
 }  // namespace nib::win32

@@ -27,6 +27,7 @@ struct NewWindowContext {
 // loads no start page and has no page scripts; its calls to the host are refused as the hosted
 // app's are. It closes from its close button or when its page closes itself; it never ends the
 // program.
-HRESULT listen_for_new_windows(wv2::ICoreWebView2& webview, NewWindowContext context);
+HRESULT listen_for_new_windows(wv2::ICoreWebView2& webview, NewWindowContext context,
+                               EventRegistrationToken* token = nullptr);
 
 }  // namespace nib::win32

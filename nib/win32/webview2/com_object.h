@@ -63,7 +63,12 @@ class FunctionHandler final : public ComObject<Handler> {
   explicit FunctionHandler(std::function<HRESULT(Arguments...)> function)
       : function_(std::move(function)) {}
   HRESULT STDMETHODCALLTYPE Invoke(Arguments... arguments) override {
-    return function_(arguments...);
+    // The function may drop every other reference to this handler (it closes the web view that
+    // holds it): one of its own keeps it, and the function, alive for the call.
+    this->AddRef();
+    const HRESULT result = function_(arguments...);
+    this->Release();
+    return result;
   }
 
  private:

@@ -7,6 +7,8 @@
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/engine_reports.h"
+#include "nib/win32/webview2/unresponsive_prompt.h"
+#include "nib/win32/win32_platform.h"
 
 namespace nib::win32 {
 
@@ -55,8 +57,8 @@ NavigationEvents::NavigationEvents(Hooks hooks)
 
 HRESULT NavigationEvents::listen(ComPtr<ICoreWebView2> webview, std::string& failed) {
   webview_ = std::move(webview);
+  listening_for_certificates_ = false;
   const std::weak_ptr<NavigationEvents> weak = weak_from_this();
-  EventRegistrationToken token{};
   HRESULT result = webview_->add_NavigationCompleted(
       handler<ICoreWebView2NavigationCompletedEventHandler, ICoreWebView2*,
               ICoreWebView2NavigationCompletedEventArgs*>(
@@ -67,7 +69,7 @@ HRESULT NavigationEvents::listen(ComPtr<ICoreWebView2> webview, std::string& fai
             return S_OK;
           })
           .get(),
-      &token);
+      &completed_token_);
   if (FAILED(result)) {
     failed = "could not listen for completed navigations";
     return result;
@@ -82,7 +84,7 @@ HRESULT NavigationEvents::listen(ComPtr<ICoreWebView2> webview, std::string& fai
         }
         return S_OK;
       }).get(),
-      &token);
+      &failed_token_);
   if (FAILED(result)) {
     failed = "could not listen for failed processes";
     return result;
@@ -104,11 +106,28 @@ HRESULT NavigationEvents::listen(ComPtr<ICoreWebView2> webview, std::string& fai
             return S_OK;
           })
           .get(),
-      &token);
+      &certificate_token_);
   if (FAILED(result)) {
     failed = "could not listen for certificate errors";
+    return result;
   }
+  listening_for_certificates_ = true;
   return result;
+}
+
+void NavigationEvents::forget() {
+  if (!webview_) {
+    return;
+  }
+  // A web view whose browser process ended may refuse: it holds its handlers no longer anyway.
+  (void)webview_->remove_NavigationCompleted(completed_token_);
+  (void)webview_->remove_ProcessFailed(failed_token_);
+  if (auto certificates = webview_.as<ICoreWebView2_14>();
+      certificates && listening_for_certificates_) {
+    (void)certificates->remove_ServerCertificateErrorDetected(certificate_token_);
+  }
+  listening_for_certificates_ = false;
+  webview_.reset();
 }
 
 void NavigationEvents::reload(bool bypass_cache) {
@@ -121,7 +140,8 @@ void NavigationEvents::completed(ICoreWebView2NavigationCompletedEventArgs* args
   }
   BOOL success = TRUE;
   if (args == nullptr || FAILED(args->get_IsSuccess(&success)) || success != FALSE) {
-    recovery_.committed();
+    // Kept while the web view can still say it: after its browser process ends it cannot.
+    recovery_.committed(source());
     return;
   }
   auto status = static_cast<COREWEBVIEW2_WEB_ERROR_STATUS>(0);
@@ -147,6 +167,9 @@ void NavigationEvents::process_failed(ICoreWebView2ProcessFailedEventArgs* args)
     }
   }
   const ProcessEnd end = webview2_process_end(static_cast<int>(kind), static_cast<int>(reason));
+  if (end == ProcessEnd::page_process_unresponsive) {
+    probe();
+  }
   apply(recovery_.process_ended(end, source(), WebProcessRestarts::Clock::now()));
 }
 
@@ -159,28 +182,97 @@ std::string NavigationEvents::source() const {
 }
 
 void NavigationEvents::apply(const PageStep& step) {
+  if (!carry_out(step) && hooks_.recreate) {
+    // The web view refused what recovers it: a new one in its place does it.
+    hooks_.recreate(step.address.empty() ? source() : step.address, step.html);
+  }
+}
+
+bool NavigationEvents::carry_out(const PageStep& step) {
+  if (!webview_) {
+    return true;  // between a browser-process end and the new web view
+  }
   switch (step.action) {
     case PageAction::show_error_page:
-      webview_->NavigateToString(to_utf16(step.html).c_str());
-      break;
+      return SUCCEEDED(webview_->NavigateToString(to_utf16(step.html).c_str()));
     case PageAction::retry_error_page:
-      webview_->ExecuteScript(to_utf16(kErrorPageRetryScript).c_str(), nullptr);
-      break;
+      return SUCCEEDED(webview_->ExecuteScript(
+          to_utf16(kErrorPageRetryScript).c_str(),
+          handler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>([](HRESULT,
+                                                                                   LPCWSTR) {
+            return S_OK;
+          }).get()));
     case PageAction::reload:
-      webview_->Reload();
-      break;
+      return SUCCEEDED(webview_->Reload());
     case PageAction::reload_bypassing_cache:
       // The engine's own reload has no way past the cache; its protocol method has.
-      webview_->CallDevToolsProtocolMethod(L"Page.reload", L"{\"ignoreCache\":true}", nullptr);
-      break;
+      return SUCCEEDED(webview_->CallDevToolsProtocolMethod(
+          L"Page.reload", L"{\"ignoreCache\":true}",
+          handler<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler, HRESULT, LPCWSTR>(
+              [](HRESULT, LPCWSTR) { return S_OK; })
+              .get()));
     case PageAction::recreate_view:
       if (hooks_.recreate) {
-        hooks_.recreate(step.address);
+        hooks_.recreate(step.address, step.html);
       }
-      break;
+      return true;
+    case PageAction::watch_unresponsive:
+      check_unresponsive_later();
+      return true;
+    case PageAction::ask_whether_to_wait:
+      ask_whether_to_wait();
+      return true;
     case PageAction::nothing:
-      break;
+      return true;
   }
+  return true;
+}
+
+void NavigationEvents::probe() {
+  const std::weak_ptr<NavigationEvents> weak = weak_from_this();
+  // A hanging page runs no script: the answer comes once it responds again.
+  (void)webview_->ExecuteScript(
+      L"0", handler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>([weak](HRESULT,
+                                                                                         LPCWSTR) {
+              if (auto held = weak.lock()) {
+                held->recovery_.page_responsive();
+              }
+              return S_OK;
+            }).get());
+}
+
+void NavigationEvents::check_unresponsive_later() {
+  const std::weak_ptr<NavigationEvents> weak = weak_from_this();
+  run_on_loop_after(std::chrono::milliseconds(kUnresponsivePromptDelay), [weak] {
+    auto held = weak.lock();
+    if (held && held->recovery_.page_hangs()) {
+      held->apply(held->recovery_.page_unresponsive(WebProcessRestarts::Clock::now()));
+    }
+  });
+}
+
+void NavigationEvents::ask_whether_to_wait() {
+  if (prompt_showing_) {
+    return;
+  }
+  prompt_showing_ = true;
+  const std::weak_ptr<NavigationEvents> weak = weak_from_this();
+  // Not from inside the engine's event: the dialog runs a message loop of its own.
+  run_on_loop_after(std::chrono::milliseconds(0), [weak] {
+    auto held = weak.lock();
+    if (!held) {
+      return;
+    }
+    const auto answer =
+        win32::ask_whether_to_wait(held->hooks_.window, held->hooks_.product_name, [weak] {
+          auto asked = weak.lock();
+          return asked && asked->recovery_.asking_whether_to_wait();
+        });
+    held->prompt_showing_ = false;
+    if (answer) {
+      held->apply(held->recovery_.unresponsive_answered(*answer, WebProcessRestarts::Clock::now()));
+    }
+  });
 }
 
 }  // namespace nib::win32

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +21,11 @@ class NavigationEvents : public std::enable_shared_from_this<NavigationEvents> {
   struct Hooks {
     std::function<Color()> background;
     std::function<void()> navigation_completed;  // any main-frame navigation ended
-    // The browser process ended: a new web view loading `address` (where the user was).
-    std::function<void(const std::string& address)> recreate;
+    // The browser process ended: a new web view loading `address` (where the user was), or
+    // showing `html` as the error page of `address` when it is not empty.
+    std::function<void(const std::string& address, const std::string& html)> recreate;
+    HWND window = nullptr;     // owns the question asked when the page hangs
+    std::string product_name;  // names the program in it
   };
 
   explicit NavigationEvents(Hooks hooks);
@@ -28,6 +33,9 @@ class NavigationEvents : public std::enable_shared_from_this<NavigationEvents> {
   // Listens to `webview`'s events (again after a recreation). On a failure, `failed` names what
   // could not be registered and the engine's result is returned.
   HRESULT listen(ComPtr<wv2::ICoreWebView2> webview, std::string& failed);
+
+  // Stops listening to the web view (its browser process ended: a new one takes its place).
+  void forget();
 
   // Reload (F5): the error page retries its address; any other page reloads.
   void reload(bool bypass_cache);
@@ -37,10 +45,21 @@ class NavigationEvents : public std::enable_shared_from_this<NavigationEvents> {
   void process_failed(wv2::ICoreWebView2ProcessFailedEventArgs* args);
   std::string source() const;
   void apply(const PageStep& step);
+  // Whether the web view carried out `step` (a recreated one always does).
+  bool carry_out(const PageStep& step);
+  // Asks the hanging page for a sign of life: its answer means it responds again.
+  void probe();
+  void check_unresponsive_later();
+  void ask_whether_to_wait();
 
   Hooks hooks_;
   PageRecovery recovery_;
   ComPtr<wv2::ICoreWebView2> webview_;
+  wv2::EventRegistrationToken completed_token_{};
+  wv2::EventRegistrationToken failed_token_{};
+  wv2::EventRegistrationToken certificate_token_{};
+  bool listening_for_certificates_ = false;
+  bool prompt_showing_ = false;
 };
 
 }  // namespace nib::win32

@@ -34,6 +34,8 @@ struct Webview2Webview::State {
   std::wstring start_address;
   // The private-origin address the program itself is navigating to, until the engine starts it.
   std::string own_navigation;
+  std::wstring start_html;  // shown instead of loading start_address when set (an error page)
+  bool page_shown = true;   // what the controller was last told (IsVisible)
   std::vector<std::wstring> page_scripts;
   std::size_t scripts_pending = 0;
   Color background;
@@ -55,6 +57,8 @@ struct Webview2Webview::State {
   ComPtr<ICoreWebView2Environment> environment;
   ComPtr<ICoreWebView2Controller> controller;
   ComPtr<ICoreWebView2> webview;
+  EventRegistrationToken resource_token{};
+  EventRegistrationToken new_window_token{};
 
   void fail(std::string_view what, HRESULT result) const {
     host->window_creation_failed(std::string(what) + ": " + hresult_text(result));
@@ -119,28 +123,55 @@ void new_document(Webview2Webview::State& state) {
   }
 }
 
-void apply_settings(const Webview2Webview::State& state) {
+// Applies the window definition's settings; false (after reporting it) when the engine refuses
+// one: a page must never run with developer tools or scripts other than the definition says.
+bool apply_settings(const Webview2Webview::State& state) {
   ComPtr<ICoreWebView2Settings> settings;
-  if (FAILED(state.webview->get_Settings(settings.put())) || !settings) {
-    return;
+  HRESULT result = state.webview->get_Settings(settings.put());
+  if (SUCCEEDED(result) && !settings) {
+    result = E_POINTER;
   }
-  settings->put_AreDevToolsEnabled(state.devtools ? TRUE : FALSE);
-  settings->put_IsStatusBarEnabled(FALSE);
-  settings->put_IsScriptEnabled(state.scripts_enabled ? TRUE : FALSE);
-  settings->put_IsZoomControlEnabled(state.zoom_control ? TRUE : FALSE);
-  // Failed loads show the program's own error page (navigation_events.h), with no flash of the
-  // engine's before it.
-  settings->put_IsBuiltInErrorPageEnabled(FALSE);
+  if (FAILED(result)) {
+    state.fail("could not reach the web view's settings", result);
+    return false;
+  }
+  const auto set = [&state](const char* what, HRESULT put) {
+    if (FAILED(put)) {
+      state.fail(std::string("could not set ") + what, put);
+    }
+    return SUCCEEDED(put);
+  };
+  if (!set("the developer tools",
+           settings->put_AreDevToolsEnabled(state.devtools ? TRUE : FALSE)) ||
+      !set("the status bar", settings->put_IsStatusBarEnabled(FALSE)) ||
+      !set("scripts", settings->put_IsScriptEnabled(state.scripts_enabled ? TRUE : FALSE)) ||
+      !set("the zoom control",
+           settings->put_IsZoomControlEnabled(state.zoom_control ? TRUE : FALSE)) ||
+      // Failed loads show the program's own error page (navigation_events.h), with no flash of
+      // the engine's before it.
+      !set("the built-in error page", settings->put_IsBuiltInErrorPageEnabled(FALSE))) {
+    return false;
+  }
   // The program decides which browser keys act (accelerator_keys.h); the engine's own are off.
-  if (auto keys = settings.as<ICoreWebView2Settings3>()) {
-    keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+  if (auto keys = settings.as<ICoreWebView2Settings3>();
+      keys && !set("the browser keys", keys->put_AreBrowserAcceleratorKeysEnabled(FALSE))) {
+    return false;
   }
-  if (auto newer = settings.as<ICoreWebView2Settings6>()) {
-    newer->put_IsSwipeNavigationEnabled(FALSE);
+  if (auto newer = settings.as<ICoreWebView2Settings6>();
+      newer && !set("swipe navigation", newer->put_IsSwipeNavigationEnabled(FALSE))) {
+    return false;
   }
+  return true;
 }
 
 void navigate_to_start(Webview2Webview::State& state) {
+  if (!state.start_html.empty()) {
+    const std::wstring html = std::exchange(state.start_html, std::wstring());
+    if (HRESULT result = state.webview->NavigateToString(html.c_str()); FAILED(result)) {
+      state.fail("could not show the error page", result);
+    }
+    return;
+  }
   state.own_navigation = to_utf8(state.start_address);
   if (HRESULT result = state.webview->Navigate(state.start_address.c_str()); FAILED(result)) {
     state.fail("could not load the start page", result);
@@ -151,7 +182,6 @@ void navigate_to_start(Webview2Webview::State& state) {
 // filters, requests for the private origin and the command channel would go to the network.
 bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   const StatePointer weak = state;
-  EventRegistrationToken token{};
   const auto registered = [&state](std::string_view what, HRESULT result) {
     if (FAILED(result)) {
       state->fail(what, result);
@@ -178,12 +208,15 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
               response = error_response(*environment.get(), 503, "the window is closing");
             }
             if (response) {
-              args->put_Response(response.get());
+              // Unanswered, the request would go to the network: end rather than let it.
+              if (const HRESULT put = args->put_Response(response.get()); FAILED(put) && held) {
+                held->fail("could not answer a request", put);
+              }
             }
             return S_OK;
           })
           .get(),
-      &token);
+      &state->resource_token);
   if (!registered("could not listen for web resource requests", result)) {
     return false;
   }
@@ -208,7 +241,8 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
 
   // No window of the engine's own: the framework decides where the address goes.
   result = listen_for_new_windows(
-      *state->webview.get(), {state->host, state->environment, state->window, 0, state->devtools});
+      *state->webview.get(), {state->host, state->environment, state->window, 0, state->devtools},
+      &state->new_window_token);
 
   if (!registered("could not listen for new-window requests", result)) {
     return false;
@@ -280,9 +314,13 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   }
   // The start page's colour until the page paints, so no white flash shows.
   put_background(*state);
-  apply_settings(*state);
+  if (!apply_settings(*state)) {
+    return;
+  }
   controller->put_Bounds(client_area(state->window));
-  controller->put_IsVisible(TRUE);
+  // A window that starts minimised shows its page once restored (fit_to_window).
+  state->page_shown = IsIconic(state->window) == FALSE;
+  controller->put_IsVisible(state->page_shown ? TRUE : FALSE);
   if (!listen(state)) {
     return;
   }
@@ -357,8 +395,16 @@ void begin(const std::shared_ptr<Webview2Webview::State>& state) {
 }
 
 // The browser process ended and took the web view with it: a new environment and controller in
-// the same window, loading `address` (where the user was; the start page when it is unknown).
-void recreate(const std::shared_ptr<Webview2Webview::State>& state, const std::string& address) {
+// the same window, loading `address` (where the user was; the start page when it is unknown), or
+// showing `html` as its error page. The old web view's handlers are taken off first; the handler
+// running this holds itself alive (FunctionHandler) while its controller closes.
+void recreate(const std::shared_ptr<Webview2Webview::State>& state, const std::string& address,
+              const std::string& html) {
+  state->events->forget();
+  if (state->webview) {
+    (void)state->webview->remove_WebResourceRequested(state->resource_token);
+    (void)state->webview->remove_NewWindowRequested(state->new_window_token);
+  }
   if (state->controller) {
     state->controller->Close();
   }
@@ -368,6 +414,7 @@ void recreate(const std::shared_ptr<Webview2Webview::State>& state, const std::s
   if (!address.empty()) {
     state->start_address = to_utf16(address);
   }
+  state->start_html = to_utf16(html);
   begin(state);
 }
 
@@ -411,11 +458,12 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
           }
         }
       },
-      [weak](const std::string& address) {
+      [weak](const std::string& address, const std::string& html) {
         if (auto held = weak.lock()) {
-          recreate(held, address);
+          recreate(held, address, html);
         }
-      }});
+      },
+      start.window, start.setup->product_name});
   state->close = std::make_shared<PageClose>(std::move(start.close_window));
   begin(state);
   return std::unique_ptr<Webview2Webview>(new Webview2Webview(std::move(state)));
@@ -434,7 +482,13 @@ std::optional<std::string> Webview2Webview::evaluate_script(std::string script) 
     return std::string("the web view is not ready yet");
   }
   const std::wstring wide = to_utf16(script);
-  if (HRESULT result = state_->webview->ExecuteScript(wide.c_str(), nullptr); FAILED(result)) {
+  if (HRESULT result = state_->webview->ExecuteScript(
+          wide.c_str(),
+          handler<ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>([](HRESULT,
+                                                                                   LPCWSTR) {
+            return S_OK;
+          }).get());
+      FAILED(result)) {
     return hresult_text(result);
   }
   return std::nullopt;
@@ -450,7 +504,17 @@ PhysicalSize Webview2Webview::size() const {
 }
 
 void Webview2Webview::fit_to_window() {
-  if (state_->controller) {
+  if (!state_->controller) {
+    return;
+  }
+  // A minimised window's page is hidden: the engine throttles it and the page hears of it
+  // (visibilitychange); restoring shows it again.
+  const bool minimised = IsIconic(state_->window) != FALSE;
+  if (state_->page_shown == minimised) {
+    state_->page_shown = !minimised;
+    state_->controller->put_IsVisible(minimised ? FALSE : TRUE);
+  }
+  if (!minimised) {
     state_->controller->put_Bounds(client_area(state_->window));
   }
 }

@@ -19,7 +19,11 @@ HRESULT link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webvi
   // The engine's default, said outright: the page takes outside drops as in a browser.
   if (auto dropping =
           ComPtr<ICoreWebView2Controller>::share(&controller).as<ICoreWebView2Controller4>()) {
-    dropping->put_AllowExternalDrop(TRUE);
+    // External drops stay on: the page gets its own drag and drop events with the files, and a
+    // drop the page does not take is kept from opening as the top document.
+    if (const HRESULT refused = dropping->put_AllowExternalDrop(TRUE); FAILED(refused)) {
+      return refused;
+    }
   }
   auto shared = std::make_shared<WindowLink>(std::move(link));
   EventRegistrationToken token{};

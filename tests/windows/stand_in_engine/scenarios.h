@@ -6,6 +6,10 @@
 //   navigation-completed                                   a navigation ends well
 //   certificate-error:<web error status>                   the server's certificate is refused
 //   process-failed:<kind>[:<reason>]                       a process of the web view ends
+//                                (kind 2: the page hangs, and runs no script until it responds;
+//                                kind 0: the web view is closed, get_Source is refused)
+//   page-responds                the hanging page responds again
+//   minimise, restore            the window is minimised or restored
 //   key:[<modifier>+...]<virtual key>                      a key (modifiers ctrl, shift, alt)
 //   permission:<kind>            the hosted app asks for a permission (4: notifications)
 //   wait:<ms>                    the next step comes <ms> later (instead of 30 ms)

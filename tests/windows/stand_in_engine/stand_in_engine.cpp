@@ -37,6 +37,7 @@
 
 #include "tests/windows/stand_in_engine/closing_parts.h"
 #include "tests/windows/stand_in_engine/com_base.h"
+#include "tests/windows/stand_in_engine/dialog_watch.h"
 #include "tests/windows/stand_in_engine/event_args.h"
 #include "tests/windows/stand_in_engine/menu_play.h"
 #include "tests/windows/stand_in_engine/page_window.h"
@@ -102,6 +103,7 @@ class Settings final : public Com<SettingsBase> {
              ICoreWebView2Settings6::iid}) {}
 #define STAND_IN_RECORDED_SETTING(name)                            \
   HRESULT STDMETHODCALLTYPE name(BOOL value) override {            \
+    if (refused(#name)) return E_FAIL;                             \
     record("setting", std::string(#name) + (value ? "=1" : "=0")); \
     return S_OK;                                                   \
   }
@@ -214,6 +216,7 @@ class RequestedArgs final : public Com<RequestedArgsBase> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) override {
+    if (refused("put_Response")) return E_FAIL;
     response->AddRef();
     if (response_ != nullptr) response_->Release();
     response_ = static_cast<Response*>(response);
@@ -465,7 +468,13 @@ class Webview final : public Com<ClosingWebview> {
   HRESULT STDMETHODCALLTYPE
   ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
     record("execute-script", narrow(script));
-    if (handler != nullptr) handler->Invoke(S_OK, L"null");
+    if (handler != nullptr && hung_) {
+      // A hanging page runs no script until it responds again.
+      handler->AddRef();
+      held_scripts_.push_back(handler);
+    } else if (handler != nullptr) {
+      handler->Invoke(S_OK, L"null");
+    }
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
@@ -478,6 +487,12 @@ class Webview final : public Com<ClosingWebview> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
+    if (closed_) {
+      // Its browser process is gone: the web view answers nothing any more.
+      *uri = nullptr;
+      record("refused", "get_Source");
+      return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    }
     *uri = co_task_copy(source_);
     return S_OK;
   }
@@ -515,10 +530,57 @@ class Webview final : public Com<ClosingWebview> {
   // and _REASON values).
   void fail_process(int kind = 1, int reason = 3) {
     record("process-failed", "kind=" + std::to_string(kind));
+    if (kind == 2) hung_ = true;
+    if (kind == 0) closed_ = true;  // the web view is closed before its handlers hear of it
     auto* args = new ProcessFailedArgs(kind, reason);
-    for (auto* handler : failed_handlers_) handler->Invoke(this, args);
+    AddRef();
+    // A copy without references of its own, as the engine calls its handlers: one that takes
+    // itself off (or closes the web view) while it runs must keep itself alive.
+    const auto handlers = failed_handlers_;
+    for (auto* handler : handlers) handler->Invoke(this, args);
     args->Release();
+    Release();
   }
+
+  // The hanging page responds again: scripts asked for meanwhile run.
+  void respond() {
+    hung_ = false;
+    for (auto* handler : std::exchange(held_scripts_, {})) {
+      handler->Invoke(S_OK, L"null");
+      handler->Release();
+    }
+  }
+
+  // Its controller closed: the engine lets go of every handler still registered, after
+  // recording which events still had one.
+  void close() {
+    closed_ = true;
+    std::string holding;
+    const auto let_go = [&holding](const char* event, auto& handlers) {
+      if (handlers.empty()) return;
+      holding += (holding.empty() ? "" : ",") + std::string(event);
+      for (auto* handler : std::exchange(handlers, {})) handler->Release();
+    };
+    let_go("WebResourceRequested", resource_handlers_);
+    let_go("NavigationCompleted", completed_handlers_);
+    let_go("NewWindowRequested", new_window_handlers_);
+    let_go("ProcessFailed", failed_handlers_);
+    let_go("ServerCertificateErrorDetected", certificate_handlers_);
+    record("closed-holding", holding);
+  }
+
+#define STAND_IN_REMOVAL(event, handlers)                                     \
+  HRESULT STDMETHODCALLTYPE remove_##event(EventRegistrationToken) override { \
+    record("removed", #event);                                                \
+    for (auto* handler : std::exchange(handlers, {})) handler->Release();     \
+    return S_OK;                                                              \
+  }
+  STAND_IN_REMOVAL(WebResourceRequested, resource_handlers_)
+  STAND_IN_REMOVAL(NavigationCompleted, completed_handlers_)
+  STAND_IN_REMOVAL(NewWindowRequested, new_window_handlers_)
+  STAND_IN_REMOVAL(ProcessFailed, failed_handlers_)
+  STAND_IN_REMOVAL(ServerCertificateErrorDetected, certificate_handlers_)
+#undef STAND_IN_REMOVAL
 
   // The server's certificate for `uri` is not valid; records what the program decided.
   void certificate_error(int status, const std::wstring& uri) {
@@ -551,7 +613,9 @@ class Webview final : public Com<ClosingWebview> {
     return args->response();
   }
 
-  void complete_navigation() { complete_navigation(true, 0, 200); }
+  void complete_navigation() {
+    complete_navigation(true, 0, 200);
+  }
 
   // A navigation ends: its success, COREWEBVIEW2_WEB_ERROR_STATUS and HTTP status.
   void complete_navigation(bool success, int status, int http_status) {
@@ -597,6 +661,9 @@ class Webview final : public Com<ClosingWebview> {
   Environment* environment_;
   HWND parent_;
   Settings* settings_ = new Settings();
+  bool hung_ = false;    // the page's renderer hangs
+  bool closed_ = false;  // its browser process ended or its controller closed
+  std::vector<ICoreWebView2ExecuteScriptCompletedHandler*> held_scripts_;
   std::vector<std::wstring> filters_;
   std::vector<std::wstring> worker_filters_;
   std::wstring source_;  // the top document's address
@@ -718,6 +785,7 @@ class Controller final : public Com<WindowController> {
   }
   HRESULT STDMETHODCALLTYPE Close() override {
     record("controller-closed");
+    webview_->close();
     return S_OK;
   }
   Webview* webview() const { return webview_; }
@@ -827,6 +895,8 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       return i < step.values.size() ? step.values[i] : fallback;
     };
     record("step", step.verb);
+    // Events come from the newest web view (another after a browser-process end).
+    Webview* newest = current_controller != nullptr ? current_controller->webview() : webview;
     if (step.verb == "navigation-failed") {
       webview->complete_navigation(false, value(0, 0), value(1, 0));
     } else if (step.verb == "navigation-completed") {
@@ -834,7 +904,11 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
     } else if (step.verb == "certificate-error") {
       webview->certificate_error(value(0, 2), L"https://expired.example/");
     } else if (step.verb == "process-failed") {
-      webview->fail_process(value(0, 1), value(1, 3));
+      newest->fail_process(value(0, 1), value(1, 3));
+    } else if (step.verb == "page-responds") {
+      newest->respond();
+    } else if (step.verb == "minimise" || step.verb == "restore") {
+      ShowWindow(webview->parent(), step.verb == "minimise" ? SW_MINIMIZE : SW_RESTORE);
     } else if (step.verb == "permission") {
       webview->request_permission(value(0, 4));
     } else if (step.verb == "frame-navigation") {
@@ -1071,6 +1145,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
     PCWSTR browser_folder, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  watch_for_dialogs();
   record("environment-browser-folder",
          browser_folder == nullptr ? "(none)" : narrow(browser_folder));
   record("environment-user-data-folder", narrow(user_data_folder));

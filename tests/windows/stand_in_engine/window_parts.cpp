@@ -27,6 +27,7 @@ HRESULT STDMETHODCALLTYPE WindowController::NotifyParentWindowPositionChanged() 
 }
 
 HRESULT STDMETHODCALLTYPE WindowController::put_AllowExternalDrop(BOOL allow) {
+  if (refused("put_AllowExternalDrop")) return E_FAIL;
   record("allow-external-drop", allow ? "1" : "0");
   allow_external_drops(allow != FALSE);
   return S_OK;

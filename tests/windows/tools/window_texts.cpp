@@ -1,6 +1,6 @@
-// Test helper run under Wine beside the program: waits for a top-level window with the given
-// title, prints its class and text and those of every child window (one per line, class, a tab,
-// then the text with line breaks written as \n), and with --press KEY answers it: "ok" sends
+// Test helper run under Wine beside the program: waits for a dialog with the given title,
+// prints its class and text and those of every child window (one per line, class, a tab, then
+// the text with line breaks written as \n), and with --press KEY answers it: "ok" sends
 // the OK command, "close" closes it as its title-bar button does, a number sends the command of
 // that button id (a task dialog's own buttons).
 //
@@ -62,7 +62,8 @@ int wmain(int argc, wchar_t** argv) {
   }
   HWND window = nullptr;
   for (int waited = 0; window == nullptr && waited < timeout * 10; ++waited) {
-    window = FindWindowW(nullptr, argv[1]);
+    // A dialog: the program's own window may bear the same title.
+    window = FindWindowW(L"#32770", argv[1]);
     if (window == nullptr) Sleep(100);
   }
   if (window == nullptr) {
