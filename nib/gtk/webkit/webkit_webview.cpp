@@ -61,7 +61,8 @@ std::string_view webview_label_of(WebKitWebView* view) {
 
 WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup,
                              PlatformHost& host, std::function<void()> first_page_committed)
-    : WebkitWebview(environment, *setup.definition, host, setup.page_scripts, nullptr) {
+    : WebkitWebview(environment, *setup.definition, host, setup.page_scripts, nullptr,
+                    setup.product_name) {
   first_page_committed_ = std::move(first_page_committed);
   // Only the configured window watches for an upgrade of the program; app windows close with it.
   restart_bar_ = std::make_unique<RestartBar>(
@@ -78,7 +79,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
 }
 
 WebkitWebview::WebkitWebview(WebkitWebview& opener)
-    : WebkitWebview(opener.environment_, opener.definition_, opener.host_, {}, opener.view_.get()) {
+    : WebkitWebview(opener.environment_, opener.definition_, opener.host_, {}, opener.view_.get(),
+                    opener.product_name_) {
   app_windows_ = opener.app_windows_;
   root_ = opener.root_;
   depth_ = opener.depth_ + 1;
@@ -86,14 +88,16 @@ WebkitWebview::WebkitWebview(WebkitWebview& opener)
 
 WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
                              const WindowDefinition& definition, PlatformHost& host,
-                             const std::vector<std::string>& page_scripts, WebKitWebView* related)
+                             const std::vector<std::string>& page_scripts, WebKitWebView* related,
+                             const std::string& product_name)
     : context_(environment.context()),
       host_(host),
       permissions_(environment.permissions()),
       spell_checking_(environment.spell_checking()),
       zoom_keys_(definition.zoom_hotkeys_enabled),
       environment_(environment),
-      definition_(definition) {
+      definition_(definition),
+      product_name_(product_name) {
   auto settings = view_settings(definition, environment.acceleration_policy());
   auto scripts = content_manager(page_scripts);
   auto policies =
@@ -120,7 +124,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
   g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
   recovery_ = std::make_unique<WebkitRecovery>(
-      view_.get(), [this] { return background_; }, setup.product_name);
+      view_.get(), [this] { return background_; }, product_name);
   g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
 
   find_ = std::make_unique<FindBar>(view_.get());

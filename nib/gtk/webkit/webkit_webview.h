@@ -99,7 +99,7 @@ class WebkitWebview final : public PlatformWebview {
   void first_page_done();
   WebkitWebview(const WebkitEnvironment& environment, const WindowDefinition& definition,
                 PlatformHost& host, const std::vector<std::string>& page_scripts,
-                WebKitWebView* related);
+                WebKitWebView* related, const std::string& product_name);
   // The colour beneath the page: the window's early colour until the hosted app's first page.
   void show_canvas();
 
@@ -120,6 +120,7 @@ class WebkitWebview final : public PlatformWebview {
   std::unique_ptr<RestartBar> restart_bar_;
   const WebkitEnvironment& environment_;
   const WindowDefinition& definition_;
+  std::string product_name_;  // the application's name, for the web view's own bars and prompts
   AppWindowOpener* app_windows_ = nullptr;
   WebkitWebview* root_ = this;  // the configured window's web view at the head of openers
   std::size_t depth_ = 0;       // app windows between this one and root_

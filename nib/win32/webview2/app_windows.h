@@ -28,6 +28,6 @@ struct NewWindowContext {
 // app's are. It closes from its close button or when its page closes itself; it never ends the
 // program.
 HRESULT listen_for_new_windows(wv2::ICoreWebView2& webview, NewWindowContext context,
-                               EventRegistrationToken* token = nullptr);
+                               wv2::EventRegistrationToken* token = nullptr);
 
 }  // namespace nib::win32
