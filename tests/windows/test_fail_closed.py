@@ -50,7 +50,6 @@ class FailClosedTest(unittest.TestCase):
             "add_ServerCertificateErrorDetected": "could not listen for certificate errors: ",
             "add_AcceleratorKeyPressed": "could not listen for keys: ",
             "add_WindowCloseRequested": "could not listen for the page's close: ",
-            "add_NavigationStarting": "could not listen for window events: ",
             "AddScriptToExecuteOnDocumentCreated": "could not add a page script: ",
         }
         for method, message in cases.items():

@@ -43,7 +43,8 @@ class DroppedFileTest(unittest.TestCase):
     def test_the_engine_opens_no_dropped_file_in_the_apps_place(self):
         run = stand_in_run.run(["file-navigation"])
         self.assertEqual(run.status, 0, run.stderr)
-        self.assertEqual(run.details("top-navigation"),
+        self.assertEqual([detail for detail in run.details("top-navigation")
+                          if detail.startswith("file:")],
                          ["file:///C:/users/Public/dropped.txt cancelled"])
 
 

@@ -34,8 +34,9 @@ class PopupsTest(unittest.TestCase):
                         names.index("new-window", names.index("new-window") + 1))
         # Its web view answers the host's addresses itself (calls refused: no channel) and
         # listens for its page closing the window.
-        self.assertEqual(run.details("filter")[2:], ["http://nib.localhost/* context=0",
-                                                     "http://nib-ipc.localhost/* context=0"])
+        self.assertEqual(run.details("filter")[2:],
+                         ["*nib.localhost* context=0 kinds=0xffffffff",
+                          "*nib-ipc.localhost* context=0 kinds=0xffffffff"])
         self.assertEqual(run.details("add-script")[2:], [])
 
     def test_the_page_closing_itself_closes_the_window_and_not_the_program(self):

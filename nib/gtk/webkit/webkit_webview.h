@@ -10,9 +10,9 @@
 
 #include "nib/gtk/system/gobject_ref.h"
 #include "nib/gtk/webkit/download_bar.h"
-#include "nib/gtk/webkit/restart_bar.h"
 #include "nib/gtk/webkit/find_bar.h"
 #include "nib/gtk/webkit/page_close.h"
+#include "nib/gtk/webkit/restart_bar.h"
 #include "nib/gtk/webkit/webkit_environment.h"
 #include "nib/gtk/webkit/webkit_recovery.h"
 #include "nib/shell/page_background.h"

@@ -84,8 +84,7 @@ void AppWindow::open(NewWindowContext context,
   const HRESULT result = window->context_.environment->CreateCoreWebView2Controller(
       window->window_,
       handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT,
-                   ICoreWebView2Controller*>([weak](HRESULT created,
-                                                    ICoreWebView2Controller* made) {
+              ICoreWebView2Controller*>([weak](HRESULT created, ICoreWebView2Controller* made) {
         if (auto held = weak.lock()) {
           held->on_controller(SUCCEEDED(created) ? made : nullptr);
         }
@@ -168,7 +167,7 @@ bool AppWindow::set_up_webview() {
   PlatformHost* host = context_.host;
   if (FAILED(webview_->add_WebResourceRequested(
           handler<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-                       ICoreWebView2WebResourceRequestedEventArgs*>(
+                  ICoreWebView2WebResourceRequestedEventArgs*>(
               [environment, host](ICoreWebView2* sender,
                                   ICoreWebView2WebResourceRequestedEventArgs* args) {
                 ComPtr<ICoreWebView2WebResourceRequest> request;
@@ -201,7 +200,7 @@ bool AppWindow::set_up_webview() {
   const HWND window = window_;
   return SUCCEEDED(webview_->add_WindowCloseRequested(
       handler<ICoreWebView2WindowCloseRequestedEventHandler, ICoreWebView2*,
-                   IUnknown*>([window](ICoreWebView2*, IUnknown*) {
+              IUnknown*>([window](ICoreWebView2*, IUnknown*) {
         DestroyWindow(window);
         return S_OK;
       }).get(),
@@ -296,7 +295,7 @@ HRESULT listen_for_new_windows(ICoreWebView2& webview, NewWindowContext context,
   EventRegistrationToken ignored{};
   return webview.add_NewWindowRequested(
       handler<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
-                   ICoreWebView2NewWindowRequestedEventArgs*>(
+              ICoreWebView2NewWindowRequestedEventArgs*>(
           [context = std::move(context)](ICoreWebView2* opener,
                                          ICoreWebView2NewWindowRequestedEventArgs* args) {
             return answer_request(opener, args, context);

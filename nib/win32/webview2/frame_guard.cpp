@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "nib/browsing/file_drop.h"
 #include "nib/shell/private_origin.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
@@ -60,6 +61,10 @@ HRESULT guard_top_navigations(ICoreWebView2& webview, OwnNavigation programs_own
   return webview.add_NavigationStarting(
       guard([programs_own = std::move(programs_own)](const std::string& address,
                                                      const std::string& top_address) {
+        // A file dropped where the page does not take it is not opened in the app's place.
+        if (refuse_top_level_navigation(address)) {
+          return false;
+        }
         return top_navigation_allowed(address, top_address, programs_own(address));
       }).get(),
       &token);

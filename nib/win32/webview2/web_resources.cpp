@@ -182,12 +182,11 @@ RequestSource request_source(wv2::ICoreWebView2* sender,
 HRESULT add_web_resource_filters(wv2::ICoreWebView2& webview, std::string& refused) {
   const auto sourced = ComPtr<wv2::ICoreWebView2>::share(&webview).as<wv2::ICoreWebView2_22>();
   for (const wchar_t* filter : {kPrivateOriginFilter, kChannelFilter}) {
-    const HRESULT result =
-        sourced ? sourced->AddWebResourceRequestedFilterWithRequestSourceKinds(
-                      filter, wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
-                      wv2::COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
-                : webview.AddWebResourceRequestedFilter(filter,
-                                                        wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    const HRESULT result = sourced ? sourced->AddWebResourceRequestedFilterWithRequestSourceKinds(
+                                         filter, wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                                         wv2::COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
+                                   : webview.AddWebResourceRequestedFilter(
+                                         filter, wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     if (FAILED(result)) {
       refused = to_utf8(filter);
       return result;

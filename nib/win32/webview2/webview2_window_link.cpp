@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "nib/browsing/file_drop.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
@@ -27,24 +26,7 @@ HRESULT link_to_window(ICoreWebView2Controller& controller, ICoreWebView2& webvi
   }
   auto shared = std::make_shared<WindowLink>(std::move(link));
   EventRegistrationToken token{};
-  // A file dropped where the page does not take it is not opened in the app's place.
-  HRESULT result = webview.add_NavigationStarting(
-      handler<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*,
-              ICoreWebView2NavigationStartingEventArgs*>(
-          [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-            LPWSTR uri = nullptr;
-            if (args != nullptr && SUCCEEDED(args->get_Uri(&uri)) &&
-                refuse_top_level_navigation(to_utf8(take_co_task_text(uri)))) {
-              args->put_Cancel(TRUE);
-            }
-            return S_OK;
-          })
-          .get(),
-      &token);
-  if (FAILED(result)) {
-    return result;
-  }
-  result = webview.add_ContentLoading(
+  HRESULT result = webview.add_ContentLoading(
       handler<ICoreWebView2ContentLoadingEventHandler, ICoreWebView2*,
               ICoreWebView2ContentLoadingEventArgs*>([shared](
                                                          ICoreWebView2*,

@@ -35,6 +35,7 @@ HRESULT STDMETHODCALLTYPE ClosingWebview::add_WindowCloseRequested(
   handler->AddRef();
   close_handlers_.push_back(handler);
   token->value = static_cast<std::int64_t>(close_handlers_.size());
+  record("add_WindowCloseRequested");
   return S_OK;
 }
 

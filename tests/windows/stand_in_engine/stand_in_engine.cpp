@@ -339,7 +339,6 @@ class Webview final : public Com<ClosingWebview> {
     for (auto* handler : certificate_handlers_) handler->Release();
     for (auto* handler : frame_handlers_) handler->Release();
     for (auto* handler : permission_handlers_) handler->Release();
-    for (auto* handler : close_handlers_) handler->Release();
     for (auto* handler : starting_handlers_) handler->Release();
   }
   HRESULT STDMETHODCALLTYPE
@@ -468,6 +467,9 @@ class Webview final : public Com<ClosingWebview> {
   HRESULT STDMETHODCALLTYPE
   ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
     record("execute-script", narrow(script));
+    if (std::wstring_view(script).starts_with(L"window.location.replace(")) {
+      show_hosted_app();  // the start page's redirect: the hosted app is the top document now
+    }
     if (handler != nullptr && hung_) {
       // A hanging page runs no script until it responds again.
       handler->AddRef();
@@ -639,23 +641,13 @@ class Webview final : public Com<ClosingWebview> {
     args->Release();
   }
 
-  HRESULT STDMETHODCALLTYPE
-  add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler* handler,
-                           EventRegistrationToken* token) override {
-    handler->AddRef();
-    close_handlers_.push_back(handler);
-    token->value = 1;
-    record("add_WindowCloseRequested");
-    return S_OK;
+  Environment* environment() const {
+    return environment_;
   }
-  // The page called window.close().
-  void close_itself() {
-    record("window-close-requested");
-    for (auto* handler : close_handlers_) handler->Invoke(this, nullptr);
-  }
-  Environment* environment() const { return environment_; }
 
-  HWND parent() const { return parent_; }
+  HWND parent() const {
+    return parent_;
+  }
 
  private:
   Environment* environment_;
@@ -675,7 +667,6 @@ class Webview final : public Com<ClosingWebview> {
   std::vector<ICoreWebView2ServerCertificateErrorDetectedEventHandler*> certificate_handlers_;
   std::vector<ICoreWebView2NavigationStartingEventHandler*> frame_handlers_;
   std::vector<ICoreWebView2PermissionRequestedEventHandler*> permission_handlers_;
-  std::vector<ICoreWebView2WindowCloseRequestedEventHandler*> close_handlers_;
 };
 
 NewWindowArgs::~NewWindowArgs() {
@@ -701,7 +692,7 @@ void NewWindowArgs::answered() {
   Webview* page = new_window_;
   page->AddRef();
   later(30, [page] {
-    page->close_itself();
+    page->request_window_close();
     page->Release();
   });
 }
