@@ -8,25 +8,6 @@ namespace stand_in {
 
 ClosingWebview::~ClosingWebview() {
   for (auto* handler : close_handlers_) handler->Release();
-  for (auto* handler : starting_handlers_) handler->Release();
-}
-
-HRESULT STDMETHODCALLTYPE ClosingWebview::add_NavigationStarting(
-    ICoreWebView2NavigationStartingEventHandler* handler, EventRegistrationToken* token) {
-  if (refused("add_NavigationStarting")) return E_FAIL;
-  handler->AddRef();
-  starting_handlers_.push_back(handler);
-  token->value = static_cast<std::int64_t>(starting_handlers_.size());
-  return S_OK;
-}
-
-bool ClosingWebview::navigation_starts(const std::wstring& uri) {
-  auto* args = new NavigationStartingArgs(uri);
-  for (auto* handler : starting_handlers_) handler->Invoke(this, args);
-  const bool cancelled = args->cancelled();
-  record("top-navigation", narrow(uri.c_str()) + (cancelled ? " cancelled" : " allowed"));
-  args->Release();
-  return !cancelled;
 }
 
 HRESULT STDMETHODCALLTYPE ClosingWebview::add_WindowCloseRequested(

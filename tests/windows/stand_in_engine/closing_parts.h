@@ -10,8 +10,7 @@ namespace stand_in {
 // The page's part in closing its window. A page may have a beforeunload handler: the engine then
 // shows its leave-page prompt when the page is navigated away, and the user answers "Stay" (the
 // navigation fails as cancelled) or "Leave" (it completes). A hung page answers nothing. The page
-// may also call window.close() (WindowCloseRequested). Each navigation of the top document asks
-// NavigationStarting first ("top-navigation", with "cancelled" or "allowed").
+// may also call window.close() (WindowCloseRequested).
 struct ClosingWebview : WindowWebview {
   enum class Answer { leave, stay, none };
 
@@ -22,11 +21,6 @@ struct ClosingWebview : WindowWebview {
   HRESULT STDMETHODCALLTYPE
   add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler* handler,
                            EventRegistrationToken* token) override;
-  HRESULT STDMETHODCALLTYPE add_NavigationStarting(
-      ICoreWebView2NavigationStartingEventHandler* handler, EventRegistrationToken* token) override;
-
-  // The top document is about to load `uri`: false when the program cancelled it.
-  bool navigation_starts(const std::wstring& uri);
 
   // The next `stays` navigations away are answered "Stay" at the prompt.
   void page_asks(int stays) { stays_ = stays; }
@@ -41,7 +35,6 @@ struct ClosingWebview : WindowWebview {
   int stays_ = 0;
   bool hung_ = false;
   std::vector<ICoreWebView2WindowCloseRequestedEventHandler*> close_handlers_;
-  std::vector<ICoreWebView2NavigationStartingEventHandler*> starting_handlers_;
 };
 
 #pragma GCC diagnostic pop

@@ -946,7 +946,7 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       webview->request_window_close();
     } else if (step.verb == "file-navigation") {
       // What the engine does with a file dropped where the page does not take it.
-      webview->navigation_starts(L"file:///C:/users/Public/dropped.txt");
+      webview->navigate_top(L"file:///C:/users/Public/dropped.txt");
     } else if (step.verb == "key" && current_controller != nullptr) {
       current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers);
     }
