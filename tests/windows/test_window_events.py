@@ -143,10 +143,11 @@ class WindowEventsTest(unittest.TestCase):
         self.assertGreater(self.names().index("execute-script", commit), self.index("close-sent"))
 
     def test_the_hosted_apps_document_is_drawn_on_a_browsers_canvas(self):
-        # The stand-in reports the hosted app's address for the new document: white beneath it.
+        # The hosted app's document commits (white beneath it), then a page of the program's own
+        # (its early colour again).
         commit = self.index("content-loading")
         self.assertEqual([detail for name, detail in self.events[commit:]
-                          if name == "background"], ["ffffffff"])
+                          if name == "background"], ["ffffffff", "f6f6f6ff"])
 
 
 if __name__ == "__main__":

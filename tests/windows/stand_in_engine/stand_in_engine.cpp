@@ -433,6 +433,8 @@ class Webview final : public Com<ClosingWebview> {
   }
   // The hosted app's page is the top document from now on.
   void show_hosted_app() { source_ = std::wstring(kRemoteOrigin) + L"/"; }
+  // A page of the program's own is the top document from now on.
+  void show_local_page() { source_ = std::wstring(kLocalOrigin) + L"/index.html"; }
   HRESULT STDMETHODCALLTYPE
   add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
                           EventRegistrationToken* token) override {
@@ -1078,6 +1080,14 @@ ScenarioPage window_scenario_page(Webview* webview) {
             return answer;
           },
       .later = later,
+      .show_top_document =
+          [webview](bool hosted_app) {
+            if (hosted_app) {
+              webview->show_hosted_app();
+            } else {
+              webview->show_local_page();
+            }
+          },
   };
 }
 

@@ -54,6 +54,9 @@ struct ScenarioPage {
   // returns the answer as "<status> <body>".
   std::function<std::string(const std::wstring& command, const std::string& body)> call_local;
   std::function<void(UINT milliseconds, std::function<void()> work)> later;
+  // The next top document: the hosted app's page, or a page of the program's own (what the web
+  // view's source then says).
+  std::function<void(bool hosted_app)> show_top_document;
 };
 
 // Instead of the usual start-up (QM_STAND_IN_SCENARIO=window): a local page listens to the host

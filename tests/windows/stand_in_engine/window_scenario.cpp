@@ -236,6 +236,11 @@ void play_window_scenario(ScenarioPage page) {
         drag_a_file_in(window, DRAGDROP_S_CANCEL);
         play_theme_changes(window);
         page.later(100, [page, window] {
+          // The hosted app's document (a browser's canvas beneath it), then a page of the
+          // program's own again, which listens.
+          page.show_top_document(true);
+          page.webview->load_new_document();
+          page.show_top_document(false);
           page.webview->load_new_document();
           listen(page, "nib://close-requested", 20);
           record("resizing-after-commit");
