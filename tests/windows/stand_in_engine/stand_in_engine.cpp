@@ -469,9 +469,6 @@ class Webview final : public Com<ClosingWebview> {
   HRESULT STDMETHODCALLTYPE
   ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override {
     record("execute-script", narrow(script));
-    if (std::wstring_view(script).starts_with(L"window.location.replace(")) {
-      show_hosted_app();  // the start page's redirect: the hosted app is the top document now
-    }
     if (handler != nullptr && hung_) {
       // A hanging page runs no script until it responds again.
       handler->AddRef();
@@ -1017,6 +1014,7 @@ void play_start_up(Webview* webview, std::wstring start) {
       // A click asks for a sign-in pop-up of another site: the program opens an app window,
       // whose page closes itself; then a request for the private origin opens nothing.
       later(20, [webview] {
+        webview->show_hosted_app();  // the click is on the hosted app's page
         webview->ask_for_window(L"https://login.example.com/auth?state=1");
         later(200, [webview] {
           webview->ask_for_window(L"http://nib.localhost/index.html");
