@@ -536,9 +536,15 @@ class Webview final : public Com<ClosingWebview> {
     auto* args = new ProcessFailedArgs(kind, reason);
     AddRef();
     // A copy without references of its own, as the engine calls its handlers: one that takes
-    // itself off (or closes the web view) while it runs must keep itself alive.
+    // itself off (or closes the web view) while it runs must keep itself alive. A handler taken
+    // off by an earlier one (or let go when that one closed the web view) is not called.
     const auto handlers = failed_handlers_;
-    for (auto* handler : handlers) handler->Invoke(this, args);
+    for (auto* handler : handlers) {
+      if (std::find(failed_handlers_.begin(), failed_handlers_.end(), handler) !=
+          failed_handlers_.end()) {
+        handler->Invoke(this, args);
+      }
+    }
     args->Release();
     Release();
   }
