@@ -38,6 +38,13 @@ class CloseTest(unittest.TestCase):
         self.assertNotIn("navigation-completed", run.details("step"))
         self.assertEqual(run.names().count("close-sent"), 1)
 
+    def test_a_close_waiting_for_the_page_goes_ahead_when_the_browser_process_ends(self):
+        run = stand_in_run.run(["page-hangs", "close", "wait:300", "process-failed:0",
+                                "wait:2000", "navigation-completed"])
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertEqual(run.details("leave-page"), ["no answer"])
+        self.assertNotIn("navigation-completed", run.details("step"))  # closed before
+
 
 class DroppedFileTest(unittest.TestCase):
     def test_the_engine_opens_no_dropped_file_in_the_apps_place(self):

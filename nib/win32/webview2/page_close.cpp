@@ -57,6 +57,10 @@ void PageClose::request() {
   follow(state_.close_requested());
 }
 
+void PageClose::engine_ended() {
+  follow(state_.wait_ended(false));
+}
+
 void PageClose::navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args) {
   if (!state_.asking_page() || args == nullptr) {
     return;

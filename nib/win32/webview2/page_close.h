@@ -26,6 +26,9 @@ class PageClose : public std::enable_shared_from_this<PageClose> {
   HRESULT listen(ComPtr<wv2::ICoreWebView2> webview);
   // The user or the program asked to close the window.
   void request();
+  // The engine's browser process ended: a close that waited for the page goes ahead (there is
+  // no page left to ask).
+  void engine_ended();
 
  private:
   void follow(CloseStep step);

@@ -400,6 +400,8 @@ void begin(const std::shared_ptr<Webview2Webview::State>& state) {
 // running this holds itself alive (FunctionHandler) while its controller closes.
 void recreate(const std::shared_ptr<Webview2Webview::State>& state, const std::string& address,
               const std::string& html) {
+  // A close that was waiting for the old page's answer will not hear from it any more.
+  state->close->engine_ended();
   state->events->forget();
   if (state->webview) {
     (void)state->webview->remove_WebResourceRequested(state->resource_token);

@@ -1012,7 +1012,9 @@ void play_start_up(Webview* webview, std::wstring start) {
       return;
     }
     if (auto steps = scenario(); !steps.empty()) {
-      webview->show_hosted_app();  // the start page has replaced itself with the hosted app
+      // The start page has replaced itself with the hosted app, whose navigation completes.
+      webview->show_hosted_app();
+      webview->complete_navigation();
       play_steps(webview, std::move(steps), 0);
       return;
     }
