@@ -65,6 +65,13 @@ class Server:
 
             def log_message(self, *args):
                 pass
+
+            def send_head(self):
+                # A file's modification time has whole seconds: a version published within the
+                # second of the last must not be answered "not modified".
+                if "If-Modified-Since" in self.headers:
+                    del self.headers["If-Modified-Since"]
+                return super().send_head()
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
