@@ -19,18 +19,20 @@ namespace nib::win32 {
 // The interfaces have no virtual destructor (see webview2_declarations.h); this class has one.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-template <typename Interface>
+// `id` is the interface's id: the declarations' own `iid` by default, or a system header's
+// (IID_IDropTarget) for an interface that has none.
+template <typename Interface, const IID& id = Interface::iid>
 class ComObject : public Interface {
  public:
   ComObject() = default;
   ComObject(const ComObject&) = delete;
   ComObject& operator=(const ComObject&) = delete;
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID asked, void** object) override {
     if (object == nullptr) {
       return E_POINTER;
     }
-    if (IsEqualIID(id, Interface::iid) || IsEqualIID(id, IID_IUnknown)) {
+    if (IsEqualIID(asked, id) || IsEqualIID(asked, IID_IUnknown)) {
       *object = static_cast<Interface*>(this);
       this->AddRef();
       return S_OK;

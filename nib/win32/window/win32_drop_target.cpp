@@ -39,31 +39,6 @@ std::vector<std::string> file_paths(IDataObject* data) {
 FileDropTarget::FileDropTarget(PlatformHost& host, std::string window_label, HWND window)
     : host_(host), window_label_(std::move(window_label)), window_(window) {}
 
-HRESULT STDMETHODCALLTYPE FileDropTarget::QueryInterface(REFIID id, void** object) {
-  if (object == nullptr) {
-    return E_POINTER;
-  }
-  if (IsEqualIID(id, IID_IDropTarget) || IsEqualIID(id, IID_IUnknown)) {
-    *object = static_cast<IDropTarget*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE FileDropTarget::AddRef() {
-  return ++references_;
-}
-
-ULONG STDMETHODCALLTYPE FileDropTarget::Release() {
-  const ULONG left = --references_;
-  if (left == 0) {
-    delete this;
-  }
-  return left;
-}
-
 PhysicalPosition FileDropTarget::client_position(POINTL point) const {
   POINT client{point.x, point.y};
   ScreenToClient(window_, &client);
@@ -120,31 +95,6 @@ ForwardingDropTarget::ForwardingDropTarget(PlatformHost& host, std::string windo
 ForwardingDropTarget::~ForwardingDropTarget() {
   host_->Release();
   engine_->Release();
-}
-
-HRESULT STDMETHODCALLTYPE ForwardingDropTarget::QueryInterface(REFIID id, void** object) {
-  if (object == nullptr) {
-    return E_POINTER;
-  }
-  if (IsEqualIID(id, IID_IDropTarget) || IsEqualIID(id, IID_IUnknown)) {
-    *object = static_cast<IDropTarget*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE ForwardingDropTarget::AddRef() {
-  return ++references_;
-}
-
-ULONG STDMETHODCALLTYPE ForwardingDropTarget::Release() {
-  const ULONG left = --references_;
-  if (left == 0) {
-    delete this;
-  }
-  return left;
 }
 
 // The engine's effect where the page takes the drag; a copy where only the host does.

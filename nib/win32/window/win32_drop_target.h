@@ -4,10 +4,10 @@
 // ole2.h needs windows.h first.
 #include <ole2.h>
 
-#include <atomic>
 #include <string>
 
 #include "nib/shell/platform_host.h"
+#include "nib/win32/webview2/com_object.h"
 
 namespace nib::win32 {
 
@@ -17,15 +17,11 @@ namespace nib::win32 {
 // never opened as a page.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class FileDropTarget final : public IDropTarget {
+class FileDropTarget final : public ComObject<IDropTarget, IID_IDropTarget> {
  public:
   FileDropTarget(PlatformHost& host, std::string window_label, HWND window);
   FileDropTarget(const FileDropTarget&) = delete;
   FileDropTarget& operator=(const FileDropTarget&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
                                       DWORD* effect) override;
@@ -35,21 +31,20 @@ class FileDropTarget final : public IDropTarget {
                                  DWORD* effect) override;
 
  private:
-  virtual ~FileDropTarget() = default;
+  ~FileDropTarget() override = default;
   PhysicalPosition client_position(POINTL point) const;
 
   PlatformHost& host_;
   std::string window_label_;
   HWND window_;
   bool carries_files_ = false;
-  std::atomic<ULONG> references_{1};
 };
 
 // On one of the engine's child windows: reports file drags to the host as FileDropTarget does,
 // and hands every call on to the engine's own drop target, so the page gets the drag as well.
 // A file drag is accepted (copied) even where the page does not take it, so the host hears of
 // the drop; the engine then opens nothing in the app's place (nib/browsing/file_drop.h).
-class ForwardingDropTarget final : public IDropTarget {
+class ForwardingDropTarget final : public ComObject<IDropTarget, IID_IDropTarget> {
  public:
   ForwardingDropTarget(PlatformHost& host, std::string window_label, HWND window,
                        IDropTarget* engine);
@@ -58,10 +53,6 @@ class ForwardingDropTarget final : public IDropTarget {
 
   IDropTarget* engine() const { return engine_; }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
-
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
                                       DWORD* effect) override;
   HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
@@ -70,11 +61,10 @@ class ForwardingDropTarget final : public IDropTarget {
                                  DWORD* effect) override;
 
  private:
-  virtual ~ForwardingDropTarget();
+  ~ForwardingDropTarget() override;
 
   FileDropTarget* host_;  // reports to the host; its answers are only used with the engine's
   IDropTarget* engine_;
-  std::atomic<ULONG> references_{1};
 };
 #pragma GCC diagnostic pop
 
