@@ -11,7 +11,7 @@
 namespace nib::acl {
 namespace {
 
-constexpr Origin kLocal{OriginKind::local, ""};
+constexpr Origin kLocalOrigin{OriginKind::local, ""};
 constexpr Origin kApp{OriginKind::remote, "https://app.example/board"};
 constexpr Origin kElsewhere{OriginKind::remote, "https://evil.example/app.example/"};
 
@@ -41,7 +41,7 @@ TEST(GeneratedFixture, RecordHoldsRefusalsCommandScopesAndRemoteEntries) {
   EXPECT_TRUE(notes->permissions.find("allow-any-program")->scope_deny.has_value());
 }
 
-struct CallCase {
+struct RecordedCall {
   std::string_view key;
   std::string_view window;
   std::string_view webview;
@@ -49,13 +49,13 @@ struct CallCase {
   Verdict verdict;
 };
 
-constexpr CallCase kCalls[] = {
+constexpr RecordedCall kRecordedCalls[] = {
     // granted and refused for local pages: the refusal wins
-    {"plugin:notes|delete", "main", "main", kLocal, Verdict::refused},
-    {"plugin:notes|save", "main", "main", kLocal, Verdict::admitted},
+    {"plugin:notes|delete", "main", "main", kLocalOrigin, Verdict::refused},
+    {"plugin:notes|save", "main", "main", kLocalOrigin, Verdict::admitted},
     // bracket classes in window patterns
-    {"plugin:notes|save", "tool-7", "tool-7", kLocal, Verdict::admitted},
-    {"plugin:notes|save", "tool-x", "tool-x", kLocal, Verdict::refused},
+    {"plugin:notes|save", "tool-7", "tool-7", kLocalOrigin, Verdict::admitted},
+    {"plugin:notes|save", "tool-x", "tool-x", kLocalOrigin, Verdict::refused},
     // the remote grant: its URL pattern, then the web view's or the window's label
     {"plugin:notes|open", "panel", "side-left", kApp, Verdict::admitted},
     {"plugin:notes|open", "main", "centre", kApp, Verdict::admitted},
@@ -66,7 +66,7 @@ constexpr CallCase kCalls[] = {
 
 TEST(GeneratedFixture, DecidesCallsStepByStep) {
   const auto authority = fixture_authority();
-  for (const auto& c : kCalls) {
+  for (const auto& c : kRecordedCalls) {
     EXPECT_EQ(authority.resolve(c.key, c.window, c.webview, c.origin).verdict(), c.verdict)
         << c.key << " window " << c.window << " webview " << c.webview << " from "
         << (c.origin.kind == OriginKind::local ? "local" : c.origin.url);
@@ -75,7 +75,7 @@ TEST(GeneratedFixture, DecidesCallsStepByStep) {
 
 TEST(GeneratedFixture, AdmittedCallsGetCommandScopesBeforeTheGlobalScope) {
   const auto authority = fixture_authority();
-  const auto share = authority.resolve("plugin:notes|share", "main", "main", kLocal);
+  const auto share = authority.resolve("plugin:notes|share", "main", "main", kLocalOrigin);
   ASSERT_EQ(share.verdict(), Verdict::admitted);
   std::vector<std::size_t> allow_sizes;
   share.scopes().for_each_scope(

@@ -49,7 +49,7 @@ class CommandChannelTest : public ::testing::Test {
 constexpr std::string_view kLocal = "nib://localhost";
 constexpr std::string_view kRemote = "http://127.0.0.1:47631";
 
-struct Case {
+struct ChannelCase {
   const char* what;
   const char* key;
   std::optional<std::string_view> origin;
@@ -59,7 +59,7 @@ struct Case {
 };
 
 TEST_F(CommandChannelTest, DecidesByEngineOriginAndCallingWebview) {
-  const Case cases[] = {
+  const ChannelCase cases[] = {
       {"local granted call answers", "plugin:app|name", kLocal, "main", true, "\"quillmere\""},
       {"percent-encoded key", "plugin%3Aapp%7Cversion", kLocal, "main", true, "\"0.1.0\""},
       {"remote caller refused", "plugin:window|title", kRemote, "main", false,
@@ -86,7 +86,7 @@ TEST_F(CommandChannelTest, DecidesByEngineOriginAndCallingWebview) {
       {"key not UTF-8", "plugin:app%FF", kLocal, "main", false,
        "Command plugin:app%FF not allowed by ACL"},
   };
-  for (const Case& c : cases) {
+  for (const ChannelCase& c : cases) {
     const ChannelReply reply = call(c.key, c.origin, "{}", c.webview);
     EXPECT_EQ(reply.ok, c.ok) << c.what;
     EXPECT_EQ(reply.body, c.body) << c.what;

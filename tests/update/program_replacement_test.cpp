@@ -32,27 +32,29 @@ TEST(ProgramReplacement, ARestartIsOfferedOnceForEachNewExecutable) {
 
 TEST(ProgramReplacement, TheRestartedProgramOpensWhereTheUserWasOnTheHostedAppOnly) {
   constexpr std::string_view kOrigin = "https://app.example";
-  constexpr std::int64_t kNow = 1798761600;
+  constexpr std::int64_t kRestartTime = 1798761600;
   const struct {
     std::string note;
     std::int64_t now;
     std::optional<std::string> expected;
   } cases[] = {
-      {restart_note(kNow, "https://app.example/invoice/42?tab=notes#top"), kNow + 3,
+      {restart_note(kRestartTime, "https://app.example/invoice/42?tab=notes#top"), kRestartTime + 3,
        "https://app.example/invoice/42?tab=notes#top"},
-      {restart_note(kNow, "https://app.example/"), kNow, "https://app.example/"},
-      {restart_note(kNow, "https://app.example/x"), kNow + kRestartNoteLifetimeSeconds + 1,
+      {restart_note(kRestartTime, "https://app.example/"), kRestartTime, "https://app.example/"},
+      {restart_note(kRestartTime, "https://app.example/x"),
+       kRestartTime + kRestartNoteLifetimeSeconds + 1, std::nullopt},
+      {restart_note(kRestartTime, "https://app.example/x"), kRestartTime - 1, std::nullopt},
+      {restart_note(kRestartTime, "https://evil.example/x"), kRestartTime, std::nullopt},
+      {restart_note(kRestartTime, "https://app.example.evil.example/x"), kRestartTime,
        std::nullopt},
-      {restart_note(kNow, "https://app.example/x"), kNow - 1, std::nullopt},
-      {restart_note(kNow, "https://evil.example/x"), kNow, std::nullopt},
-      {restart_note(kNow, "https://app.example.evil.example/x"), kNow, std::nullopt},
-      {restart_note(kNow, "nib://localhost/index.html"), kNow, std::nullopt},
+      {restart_note(kRestartTime, "nib://localhost/index.html"), kRestartTime, std::nullopt},
       // What could leave the origin or break out of the script's quotes goes to the root.
-      {restart_note(kNow, "https://app.example/a');alert(1)//"), kNow, "https://app.example/"},
-      {restart_note(kNow, "https://app.example//evil.example/"), kNow,
+      {restart_note(kRestartTime, "https://app.example/a');alert(1)//"), kRestartTime,
+       "https://app.example/"},
+      {restart_note(kRestartTime, "https://app.example//evil.example/"), kRestartTime,
        "https://app.example/evil.example/"},
-      {"1798761600 https://app.example/x", kNow, std::nullopt},
-      {"soon https://app.example/x\n", kNow, std::nullopt},
+      {"1798761600 https://app.example/x", kRestartTime, std::nullopt},
+      {"soon https://app.example/x\n", kRestartTime, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(restart_address(c.note, c.now, kOrigin), c.expected) << c.note;
