@@ -15,8 +15,7 @@ std::optional<std::chrono::seconds> UpdateSchedule::on(ScheduleEvent event) {
       }
       started_ = true;
       return std::chrono::seconds(0);
-    case ScheduleEvent::check_failed:
-    case ScheduleEvent::nothing_new:
+    case ScheduleEvent::check_done:
       return kCheckInterval;
     case ScheduleEvent::update_ready:
       ready_ = true;

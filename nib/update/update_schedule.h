@@ -12,14 +12,13 @@ inline constexpr std::chrono::seconds kCheckInterval = std::chrono::hours(4);
 // What happened that bears on when the feed is read next.
 enum class ScheduleEvent {
   page_loaded_on_hosted_app,  // a page of the hosted app finished loading
-  check_failed,               // the feed or the download could not be read or did not pass
-  nothing_new,                // the feed offers nothing for this install now
+  check_done,                 // a check failed or found nothing for this install now
   update_ready,               // a verified installer waits to be applied
 };
 
 // When to read the feed: once in the background after the hosted app has first loaded, then
-// every kCheckInterval whatever the last check found (a failed check waits for the next time,
-// it is not retried sooner); never again once an update is ready, since applying it ends this
+// every kCheckInterval while checks find nothing (a failed check waits for the next time, it
+// is not retried sooner); never again once an update is ready, since applying it ends this
 // copy. Each event gives the delay until the next check, or nothing when none is to be set now.
 class UpdateSchedule {
  public:

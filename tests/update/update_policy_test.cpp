@@ -21,20 +21,20 @@ TEST(UpdateSchedule, FirstCheckAfterTheHostedAppLoadsThenEveryIntervalUntilAnUpd
     const char* what;
     std::vector<std::pair<E, std::optional<seconds>>> steps;
   } cases[] = {
-      {"start, then nothing new",
+      {"start, then nothing new or a failure, each waiting the interval",
        {{E::page_loaded_on_hosted_app, seconds(0)},
         {E::page_loaded_on_hosted_app, none},
-        {E::nothing_new, kCheckInterval},
-        {E::nothing_new, kCheckInterval}}},
-      {"a failed check waits for the next time",
+        {E::check_done, kCheckInterval},
+        {E::check_done, kCheckInterval}}},
+      {"pages loaded later do not check sooner",
        {{E::page_loaded_on_hosted_app, seconds(0)},
-        {E::check_failed, kCheckInterval},
+        {E::check_done, kCheckInterval},
         {E::page_loaded_on_hosted_app, none}}},
       {"ready: no more checks, whatever comes",
        {{E::page_loaded_on_hosted_app, seconds(0)},
         {E::update_ready, none},
-        {E::check_failed, none},
-        {E::nothing_new, none}}},
+        {E::check_done, none},
+        {E::page_loaded_on_hosted_app, none}}},
   };
   for (const auto& c : cases) {
     UpdateSchedule schedule;
