@@ -29,13 +29,16 @@ def windows_path(path):
 
 
 class Server:
-    """A loopback HTTP server answering GET with the bytes of `files` by path."""
+    """A loopback HTTP server answering GET with the bytes of `files` by path; `requests` lists
+    the paths asked for."""
 
     def __init__(self):
         files = self.files = {}
+        requests = self.requests = []
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
+                requests.append(self.path)
                 body = files.get(self.path)
                 if body is None:
                     self.send_response(404)

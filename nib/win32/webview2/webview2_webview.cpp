@@ -456,8 +456,10 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
       },
       [weak] {
         auto held = weak.lock();
-        if (held && held->page_loaded && held->committed) {
-          held->page_loaded(*held->committed);
+        LPWSTR address = nullptr;
+        if (held && held->page_loaded && held->webview &&
+            SUCCEEDED(held->webview->get_Source(&address))) {
+          held->page_loaded(to_utf8(take_co_task_text(address)));
         }
         if (held && !held->first_page_done) {
           held->first_page_done = true;
