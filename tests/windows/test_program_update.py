@@ -5,8 +5,9 @@ silently and starts version 2; "Later" installs when the user quits, starting no
 hostile feed, and a policy that turns updates off, leaves version 1 running with no bar and no
 installer started.
 
-Both installers are packed here by makensis from the build's staged program, with the version
-define changed and the stand-in engine beside the program (no second build). The program reads
+Version 1 is the build's own setup.exe, the stand-in engine copied beside the installed program;
+version 2 is packed here by makensis from the build's staged program with the version define
+changed (no second build). The program reads
 the test feed's address and key from its test-build variables; the shipped build has no such
 variables and takes only https.
 """
@@ -32,14 +33,27 @@ READY = "quillmere 0.2.0 is ready"
 SCENARIO = "wait:120000;navigation-completed"
 
 
-def wait_for(condition, timeout, what, fail=True):
+def wait_for(condition, timeout, what):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if condition():
             return
         time.sleep(0.2)
-    if fail:
-        raise AssertionError("timed out waiting for " + what)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def installed_copies_running():
+    """Whether a process runs the installed program (Wine shows its Windows path as its
+    command line)."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                command = f.read().decode("utf-8", "replace").lower().replace("/", "\\")
+        except OSError:
+            continue
+        if "programs\\quillmere\\quillmere.exe" in command:
+            return True
+    return False
 
 
 class ProgramUpdate(unittest.TestCase):
@@ -56,7 +70,7 @@ class ProgramUpdate(unittest.TestCase):
             der = subprocess.run(["openssl", "pkey", "-in", private, "-pubout", "-outform",
                                   "DER"], check=True, capture_output=True).stdout
             cls.keys[name] = (private, base64.b64encode(der).decode())
-        cls.setup = {version: cls.pack_installer(version) for version in ("0.1.0", "0.2.0")}
+        cls.setup = {"0.1.0": os.environ["QM_INSTALLER"], "0.2.0": cls.pack_installer("0.2.0")}
         with open(cls.setup["0.2.0"], "rb") as f:
             cls.setup_2 = f.read()
         cls.server = Server()
@@ -83,7 +97,6 @@ class ProgramUpdate(unittest.TestCase):
         subprocess.run(["makensis", "-V1", "-DBRAND=" + brand_file,
                         "-DSTAGING=" + os.environ["QM_INSTALLER_STAGING"], "-DOUTFILE=" + out,
                         "-DICON=" + os.environ["QM_INSTALLER_ICON"],
-                        "-DWEBVIEW2_LOADER=" + os.environ["QM_STAND_IN_LOADER"],
                         os.environ["QM_INSTALLER_SCRIPT"]], check=True, capture_output=True)
         return out
 
@@ -95,6 +108,10 @@ class ProgramUpdate(unittest.TestCase):
         status, _, err = wine.run(self.setup["0.1.0"], ["/S"], timeout=120)
         self.assertEqual(status, 0, err)
         self.assertEqual(self.installed_version(), "0.1.0")
+        # The stand-in engine beside it, where a company's installer may put the engine's loader;
+        # the update replaces the program only, and the uninstaller takes the loader away too.
+        shutil.copyfile(os.environ["QM_STAND_IN_LOADER"],
+                        os.path.join(self.install_dir, "WebView2Loader.dll"))
 
     def tearDown(self):
         # Whatever copy still runs (ours, or one the installer started) is closed as the user would.
@@ -107,12 +124,9 @@ class ProgramUpdate(unittest.TestCase):
             program.stop()
         wine.run("reg", ["delete", POLICY_KEY, "/f"])
         # A copy the installer started may take a moment to end after its window has gone.
-        uninstaller = os.path.join(self.install_dir, "uninstall.exe")
-        deadline = time.monotonic() + 60
-        while os.path.exists(uninstaller) and time.monotonic() < deadline:
-            wine.run(uninstaller, ["/S"], timeout=120)
-            wait_for(lambda: not os.path.exists(uninstaller), 5, "the uninstall", fail=False)
-        self.assertFalse(os.path.exists(uninstaller), "the uninstall")
+        wait_for(lambda: not installed_copies_running(), 30, "the program to end")
+        wine.run(os.path.join(self.install_dir, "uninstall.exe"), ["/S"], timeout=120)
+        wait_for(lambda: not os.path.exists(self.install_dir), 60, "the uninstall")
         shutil.rmtree(self.data, ignore_errors=True)
 
     def installed_version(self):
@@ -184,6 +198,7 @@ class ProgramUpdate(unittest.TestCase):
         status, new_pid, texts, err = self.texts("--timeout", "60")
         self.assertEqual(status, 0, err)
         self.assertNotEqual(new_pid, old_pid)
+        self.assertTrue(installed_copies_running())
         self.assertNotIn(READY, texts)
         # The new copy took the note (it opens that page) and checked the feed in its turn.
         wait_for(lambda: not os.path.exists(note), 30, "the note taken")
