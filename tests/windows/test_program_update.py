@@ -148,11 +148,13 @@ class ProgramUpdate(unittest.TestCase):
             self.server.files["/feed.json"] = f.read()
 
     def start(self):
+        self.record = os.path.join(self.dir, "record-%s-%d.txt" % (
+            self.id().rsplit(".", 1)[1], len(self.programs)))
         program = wine.Program(os.path.join(self.install_dir, "quillmere.exe"), {
             "QUILLMERE_TEST_UPDATE_FEED": self.server.origin + "/feed.json",
             "QUILLMERE_TEST_UPDATE_FEED_KEY": self.keys["publisher"][1],
             "QM_STAND_IN_SCENARIO": SCENARIO,
-            "QM_STAND_IN_RECORD": "Z:" + os.path.join(self.dir, "record.txt").replace("/", "\\"),
+            "QM_STAND_IN_RECORD": "Z:" + self.record.replace("/", "\\"),
         })
         self.programs.append(program)
         return program
@@ -164,6 +166,15 @@ class ProgramUpdate(unittest.TestCase):
         lines = [line.split("\t", 1) for line in out.splitlines() if "\t" in line]
         pid = next((value for name, value in lines if name == "pid"), None)
         return status, pid, [value for _, value in lines], err
+
+    def page_bounds(self):
+        """Where the web view was placed in the window, each time: [(left, top, right, bottom)]."""
+        try:
+            with open(self.record, encoding="utf-8") as f:
+                return [tuple(int(n) for n in line.split("\t", 1)[1].split(","))
+                        for line in f if line.startswith("bounds\t")]
+        except FileNotFoundError:
+            return []
 
     def log_lines(self):
         try:
@@ -210,8 +221,14 @@ class ProgramUpdate(unittest.TestCase):
     def test_later_installs_when_the_user_quits_and_starts_nothing(self):
         self.feed()
         program = self.start()
-        status, _, _, err = self.texts("--wait-text", READY, "--click", "Later", "--timeout", "90")
+        status, _, _, err = self.texts("--wait-text", READY, "--timeout", "90")
         self.assertEqual(status, 0, err + self.log_lines())
+        # The page moved down below the bar, keeping the window's bottom.
+        wait_for(lambda: self.page_bounds()[-1][1] > 0, 10, "the page below the bar")
+        full = self.page_bounds()[0]
+        self.assertEqual(self.page_bounds()[-1][3], full[3])
+        self.assertEqual(self.texts("--click", "Later")[0], 0)
+        wait_for(lambda: self.page_bounds()[-1] == full, 10, "the page back at the top")
         time.sleep(1)
         self.assertIsNone(program.process.poll(), "Later ends nothing")
         self.assertEqual(self.installed_version(), "0.1.0")
