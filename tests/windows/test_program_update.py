@@ -211,8 +211,14 @@ class ProgramUpdate(unittest.TestCase):
         self.assertNotEqual(new_pid, old_pid)
         self.assertTrue(installed_copies_running())
         self.assertNotIn(READY, texts)
-        # The new copy took the note (it opens that page) and checked the feed in its turn.
+        # The new copy took the note and opened that page (a start without one opens the hosted
+        # app's bare address), then checked the feed in its turn.
         wait_for(lambda: not os.path.exists(note), 30, "the note taken")
+        with open(self.record, encoding="utf-8") as f:
+            scripts = [line for line in f if line.startswith("execute-script\t")]
+        self.assertIn("window.location.replace('http://127.0.0.1:47631')", scripts[0])
+        self.assertTrue(any("window.location.replace('http://127.0.0.1:47631/')" in line
+                            for line in scripts[1:]), scripts)
         wait_for(lambda: self.log_lines().count("update: ") >= 3, 60, "the new copy's check")
         log = self.log_lines()
         self.assertIn("update: %s 0.2.0 is ready" % IDENTIFIER, log)
