@@ -22,7 +22,7 @@ import time
 import unittest
 
 import wine
-from test_update_check import FEED_TOOL, Server
+from test_update_check import FEED_TOOL, Server, make_keys
 
 IDENTIFIER = "com.quillmere.app"
 TITLE = "quillmere"
@@ -61,15 +61,7 @@ class ProgramUpdate(unittest.TestCase):
     def setUpClass(cls):
         wine.require_display()
         cls.dir = tempfile.mkdtemp(prefix="qm-program-update-")
-        cls.keys = {}
-        for name in ("publisher", "stranger"):
-            private = os.path.join(cls.dir, name + ".pem")
-            subprocess.run(["openssl", "genpkey", "-algorithm", "EC", "-pkeyopt",
-                            "ec_paramgen_curve:P-256", "-out", private], check=True,
-                           capture_output=True)
-            der = subprocess.run(["openssl", "pkey", "-in", private, "-pubout", "-outform",
-                                  "DER"], check=True, capture_output=True).stdout
-            cls.keys[name] = (private, base64.b64encode(der).decode())
+        cls.keys = make_keys(cls.dir, ("publisher", "stranger"))
         cls.setup = {"0.1.0": os.environ["QM_INSTALLER"], "0.2.0": cls.pack_installer("0.2.0")}
         with open(cls.setup["0.2.0"], "rb") as f:
             cls.setup_2 = f.read()
@@ -152,12 +144,16 @@ class ProgramUpdate(unittest.TestCase):
             self.id().rsplit(".", 1)[1], len(self.programs)))
         program = wine.Program(os.path.join(self.install_dir, "quillmere.exe"), {
             "QUILLMERE_TEST_UPDATE_FEED": self.server.origin + "/feed.json",
-            "QUILLMERE_TEST_UPDATE_FEED_KEY": self.keys["publisher"][1],
+            "QUILLMERE_TEST_UPDATE_FEED_KEY": self.public_key("publisher"),
             "QM_STAND_IN_SCENARIO": SCENARIO,
             "QM_STAND_IN_RECORD": "Z:" + self.record.replace("/", "\\"),
         })
         self.programs.append(program)
         return program
+
+    def public_key(self, name):
+        with open(self.keys[name][1], "rb") as f:
+            return base64.b64encode(f.read()).decode()
 
     def texts(self, *args):
         """The program window's process id and child windows' texts: (status, {pid, texts})."""
