@@ -1,5 +1,7 @@
 #include "config/update_settings.h"
 
+#include <cstdlib>
+
 #include "config/product.h"
 #include "config/updates.h"
 #include "nib/update/base64.h"
@@ -23,6 +25,18 @@ nib::update::UpdateIdentity update_identity() {
   }
 #ifdef QM_UPDATES_ALLOW_LOOPBACK_HTTP
   self.allow_loopback_http = true;
+#endif
+#ifdef QM_UPDATES_TEST_FEED
+  // Test builds: a feed and the one key that signs it, given by the test that publishes it.
+  const char* feed = std::getenv(QM_UPDATES_TEST_FEED);        // NOLINT(concurrency-mt-unsafe)
+  const char* key = std::getenv(QM_UPDATES_TEST_FEED "_KEY");  // NOLINT(concurrency-mt-unsafe)
+  if (feed != nullptr && key != nullptr) {
+    self.feed_url = feed;
+    self.public_keys.clear();
+    if (auto der = nib::update::base64_decode(key)) {
+      self.public_keys.push_back(std::move(*der));
+    }
+  }
 #endif
   return self;
 }

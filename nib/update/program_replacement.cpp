@@ -1,6 +1,8 @@
 #include "nib/update/program_replacement.h"
 
 #include <charconv>
+#include <fstream>
+#include <system_error>
 
 #include "nib/desktop/deep_link.h"
 
@@ -17,6 +19,23 @@ std::string restart_bar_text(std::string_view product_name) {
 
 std::string restart_note(std::int64_t now, std::string_view address) {
   return std::to_string(now) + " " + std::string(address) + "\n";
+}
+
+bool write_restart_note(const std::filesystem::path& folder, std::int64_t now,
+                        std::string_view address) {
+  const auto path = folder / std::string(kRestartNoteFileName);
+  auto partial = path;
+  partial += ".part";
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file << restart_note(now, address);
+    if (!file.flush()) {
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, path, error);
+  return !error;
 }
 
 std::optional<std::string> restart_address(std::string_view note, std::int64_t now,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ inline constexpr std::string_view kRestartNoteFileName = "restart-address";
 inline constexpr std::int64_t kRestartNoteLifetimeSeconds = 120;
 
 std::string restart_note(std::int64_t now, std::string_view address);
+
+// Writes restart_note(now, address) as kRestartNoteFileName in `folder` (under another name
+// first, so a reader never sees half of it). False when it could not be written.
+bool write_restart_note(const std::filesystem::path& folder, std::int64_t now,
+                        std::string_view address);
 
 // Where the restarted program opens: the note's address when the note is at most
 // kRestartNoteLifetimeSeconds old and the address is on the hosted app (`origin`: scheme, host,

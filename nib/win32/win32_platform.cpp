@@ -14,6 +14,7 @@
 #include "nib/win32/runtime/user_data_folder.h"
 #include "nib/win32/system/dpi.h"
 #include "nib/win32/system/system_error.h"
+#include "nib/win32/update/app_updates.h"
 #include "nib/win32/webview2/webview2_webview.h"
 #include "nib/win32/window/fatal_error_dialog.h"
 #include "nib/win32/window/win32_window.h"
@@ -98,8 +99,10 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
       .fullscreen_requested = [shown](bool fullscreen) { shown->set_fullscreen(fullscreen); },
       .close_window = [shown] { shown->close_soon(); },
       .child_windows_changed = [shown] { shown->forward_engine_drops(); },
+      .page_loaded = update_page_loaded,
   });
   window->attach_webview(std::move(webview));
+  watch_for_updates(window->handle(), setup.identifier, std::get<std::filesystem::path>(folder));
   return std::unique_ptr<PlatformWindow>(std::move(window));
 }
 

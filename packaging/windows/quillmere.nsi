@@ -10,11 +10,17 @@
 ;   WEBVIEW2_LOADER  optional: Microsoft's WebView2Loader.dll, installed beside the program
 ;   SIGNER           optional: program that signs a file in place (scripts/windows/sign-file.sh);
 ;                    it signs the uninstaller before it is packed and then the installer
+; Options of its own, for an update the running program starts (with /S):
+;   /WAITPID=<id>    wait for that process (the program) to end, and for the program's file to be
+;                    free, before replacing it
+;   /RESTART         start the installed program when done
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include /CHARSET=UTF8 "${BRAND}"
+!include FileFunc.nsh
+!include LogicLib.nsh
 !ifdef SIGNER
 !uninstfinalize '"${SIGNER}" "%1" uninstaller' = 0
 !finalize '"${SIGNER}" "%1" installer' = 0
@@ -47,8 +53,41 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+; An update: the program that started the installer ends first. Waiting needs only the right to
+; wait on the process (SYNCHRONIZE); a process already gone opens as nothing.
+Function .onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/WAITPID=" $R1
+  ${IfNot} ${Errors}
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i R1) p .R2'
+    ${If} $R2 P<> 0
+      System::Call 'kernel32::WaitForSingleObject(p R2, i 120000) i'
+      System::Call 'kernel32::CloseHandle(p R2)'
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Section "Install"
   SetShellVarContext current
+  ; The program's file may stay in use a moment after its process ended: wait (30 s at most)
+  ; until it can be written.
+  ${If} ${FileExists} "$INSTDIR\${EXE}"
+    StrCpy $R3 0
+    ${Do}
+      ClearErrors
+      FileOpen $R4 "$INSTDIR\${EXE}" a
+      ${IfNot} ${Errors}
+        FileClose $R4
+        ${Break}
+      ${EndIf}
+      IntOp $R3 $R3 + 1
+      ${If} $R3 >= 120
+        ${Break}
+      ${EndIf}
+      Sleep 250
+    ${Loop}
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "${STAGING}\${EXE}"
 !ifdef WEBVIEW2_LOADER
@@ -74,6 +113,13 @@ Section "Install"
   WriteRegStr HKCU "${SCHEME_KEY}\DefaultIcon" "" "$INSTDIR\${EXE},0"
   WriteRegStr HKCU "${SCHEME_KEY}\shell\open\command" "" '${SCHEME_COMMAND}'
 !endif
+
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/RESTART" $R1
+  ${IfNot} ${Errors}
+    Exec '"$INSTDIR\${EXE}"'
+  ${EndIf}
 SectionEnd
 
 ; The user's browsing data (cookies and storage of the hosted application, in

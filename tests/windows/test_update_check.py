@@ -29,13 +29,16 @@ def windows_path(path):
 
 
 class Server:
-    """A loopback HTTP server answering GET with the bytes of `files` by path."""
+    """A loopback HTTP server answering GET with the bytes of `files` by path; `requests` lists
+    the paths asked for."""
 
     def __init__(self):
         files = self.files = {}
+        requests = self.requests = []
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
+                requests.append(self.path)
                 body = files.get(self.path)
                 if body is None:
                     self.send_response(404)
@@ -59,20 +62,26 @@ class Server:
         self.server.server_close()
 
 
+def make_keys(folder, names):
+    """A P-256 key pair of each name in `folder`: {name: (private PEM path, public DER path)}."""
+    keys = {}
+    for name in names:
+        private = os.path.join(folder, name + ".pem")
+        subprocess.run(["openssl", "genpkey", "-algorithm", "EC", "-pkeyopt",
+                        "ec_paramgen_curve:P-256", "-out", private], check=True,
+                       capture_output=True)
+        der = os.path.join(folder, name + ".der")
+        subprocess.run(["openssl", "pkey", "-in", private, "-pubout", "-outform", "DER",
+                        "-out", der], check=True, capture_output=True)
+        keys[name] = (private, der)
+    return keys
+
+
 class UpdateCheck(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.dir = tempfile.mkdtemp(prefix="qm-update-")
-        cls.keys = {}
-        for name in ("publisher", "stranger"):
-            private = os.path.join(cls.dir, name + ".pem")
-            subprocess.run(["openssl", "genpkey", "-algorithm", "EC", "-pkeyopt",
-                            "ec_paramgen_curve:P-256", "-out", private], check=True,
-                           capture_output=True)
-            der = os.path.join(cls.dir, name + ".der")
-            subprocess.run(["openssl", "pkey", "-in", private, "-pubout", "-outform", "DER",
-                            "-out", der], check=True, capture_output=True)
-            cls.keys[name] = (private, der)
+        cls.keys = make_keys(cls.dir, ("publisher", "stranger"))
         cls.installer = b"MZ" + os.urandom(100 * 1024)
         cls.installer_path = os.path.join(cls.dir, "setup.exe")
         with open(cls.installer_path, "wb") as f:

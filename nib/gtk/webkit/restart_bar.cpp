@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include "nib/update/program_replacement.h"
@@ -26,24 +25,6 @@ void start_restart_program() {
   // the new program claims them afresh.
   execv(path.c_str(), arguments);
   std::fprintf(stderr, "cannot start the updated program %s\n", path.c_str());
-}
-
-bool write_note(const std::filesystem::path& folder, const std::string& address) {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  const auto path = folder / std::string(update::kRestartNoteFileName);
-  const auto partial = path.string() + ".part";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file << update::restart_note(now, address);
-    if (!file.flush()) {
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  return !error;
 }
 
 }  // namespace
@@ -84,7 +65,10 @@ void RestartBar::on_restart(GtkButton* /*button*/, gpointer self) {
   if (bar->watch_.path().empty()) {
     return;
   }
-  if (!write_note(bar->data_folder_, bar->current_address_())) {
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  if (!update::write_restart_note(bar->data_folder_, now, bar->current_address_())) {
     std::fprintf(stderr, "cannot keep the page for the restart in %s\n",
                  bar->data_folder_.c_str());  // the new program then opens the hosted app
   }

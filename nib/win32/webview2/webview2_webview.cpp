@@ -9,6 +9,7 @@
 #include "nib/shell/page_background.h"
 #include "nib/win32/system/system_error.h"
 #include "nib/win32/system/utf16.h"
+#include "nib/win32/update/update_bar.h"
 #include "nib/win32/webview2/accelerator_keys.h"
 #include "nib/win32/webview2/app_windows.h"
 #include "nib/win32/webview2/co_task_text.h"
@@ -45,6 +46,7 @@ struct Webview2Webview::State {
   std::function<void()> first_page_committed;
   std::function<void(bool)> fullscreen_requested;
   std::function<void()> child_windows_changed;
+  std::function<void(const std::string&)> page_loaded;
   std::optional<std::string> committed;  // the address of the document committed last
   bool first_page_done = false;
   // What a new environment is made from, again when the browser process ends.
@@ -317,7 +319,7 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   if (!apply_settings(*state)) {
     return;
   }
-  controller->put_Bounds(client_area(state->window));
+  controller->put_Bounds(page_area(state->window));
   // A window that starts minimised shows its page once restored (fit_to_window).
   state->page_shown = IsIconic(state->window) == FALSE;
   controller->put_IsVisible(state->page_shown ? TRUE : FALSE);
@@ -439,6 +441,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->first_page_committed = std::move(start.first_page_committed);
   state->fullscreen_requested = std::move(start.fullscreen_requested);
   state->child_windows_changed = std::move(start.child_windows_changed);
+  state->page_loaded = std::move(start.page_loaded);
 
   state->runtime = start.runtime;
   state->user_data_folder = std::move(start.user_data_folder);
@@ -453,6 +456,11 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
       },
       [weak] {
         auto held = weak.lock();
+        LPWSTR address = nullptr;
+        if (held && held->page_loaded && held->webview &&
+            SUCCEEDED(held->webview->get_Source(&address))) {
+          held->page_loaded(to_utf8(take_co_task_text(address)));
+        }
         if (held && !held->first_page_done) {
           held->first_page_done = true;
           if (auto committed = std::exchange(held->first_page_committed, nullptr)) {
@@ -517,7 +525,7 @@ void Webview2Webview::fit_to_window() {
     state_->controller->put_IsVisible(minimised ? FALSE : TRUE);
   }
   if (!minimised) {
-    state_->controller->put_Bounds(client_area(state_->window));
+    state_->controller->put_Bounds(page_area(state_->window));
   }
 }
 

@@ -37,6 +37,8 @@ class Webview2Webview final : public HostedWebview {
     // The engine may have made new child windows in the window: its controller was made, or a
     // new document is loading.
     std::function<void()> child_windows_changed;
+    // A main-frame navigation ended; the address of the document shown.
+    std::function<void(const std::string&)> page_loaded;
   };
 
   static std::unique_ptr<Webview2Webview> start(Start start);

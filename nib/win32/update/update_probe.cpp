@@ -1,0 +1,58 @@
+#include "nib/win32/update/update_probe.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "nib/win32/system/module_folder.h"
+#include "nib/win32/system/utf16.h"
+
+namespace nib::win32 {
+namespace {
+
+// The DWORD policy value in `hive`; nothing when it is missing or of another type.
+std::optional<std::uint32_t> policy_value(HKEY hive, const std::wstring& key) {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const std::wstring name = to_utf16(update::kUpdatesPolicyValue);
+  if (RegGetValueW(hive, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// Whether a file can be made in `folder`: the installer, run as the user, writes the program
+// there. The file is gone again as soon as its handle closes.
+bool folder_writable(const std::filesystem::path& folder) {
+  if (folder.empty()) {
+    return false;
+  }
+  const auto probe = folder / (L"update-probe-" + std::to_wstring(GetCurrentProcessId()) + L".tmp");
+  HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  CloseHandle(file);
+  return true;
+}
+
+}  // namespace
+
+update::UpdateFacts probe_update_facts(bool feed_configured, std::string_view publisher,
+                                       std::string_view product) {
+  update::UpdateFacts facts;
+  facts.feed_configured = feed_configured;
+  if (!feed_configured) {
+    return facts;
+  }
+  const std::wstring key =
+      L"Software\\Policies\\" + to_utf16(publisher) + L"\\" + to_utf16(product);
+  facts.user_policy = policy_value(HKEY_CURRENT_USER, key);
+  facts.machine_policy = policy_value(HKEY_LOCAL_MACHINE, key);
+  facts.install_folder_writable = folder_writable(module_folder());
+  return facts;
+}
+
+}  // namespace nib::win32
