@@ -71,10 +71,14 @@ target_include_directories(qm_png SYSTEM PUBLIC "${QM_PNG_SOURCE_DIR}"
 target_compile_definitions(qm_png PRIVATE PNG_ARM_NEON_OPT=0 PNG_INTEL_SSE_OPT=0)
 target_link_libraries(qm_png PUBLIC qm_zlib)
 add_library(PNG::PNG ALIAS qm_png)
+# The libraries' own sources compile one by one, as their authors build them.
+set_target_properties(qm_brotlidec qm_zlib qm_png PROPERTIES UNITY_BUILD OFF)
 
 if(QM_BUILD_TESTS)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   # Defines GTest::gtest, GTest::gtest_main and GTest::gmock.
+  set(CMAKE_UNITY_BUILD OFF)
   add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+  set(CMAKE_UNITY_BUILD ${QM_UNITY_BUILD})
 endif()

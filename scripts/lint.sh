@@ -34,10 +34,14 @@ fi
 # process, so that no long file is left running alone at the end while the other cores wait.
 mapfile -t units < <(tracked '*.cpp' | grep -v -E '^(tests|bench|fuzz)/|/fuzz/' |
   xargs -r stat -c '%s %n' | sort -k1,1nr | cut -d' ' -f2-)
+# The build compiles its sources in batches (a unity build); clang-tidy gets one command per
+# source, derived from its batch's.
+database="$build/lint-sources"
+python3 scripts/lint/source_compile_commands.py "$build" "$database"
 # Only translation units the build knows (platform files of another target are skipped).
 known=()
 for unit in "${units[@]}"; do
-  grep -q "\"file\": \"$PWD/$unit\"" "$build/compile_commands.json" && known+=("$unit")
+  grep -q "\"file\": \"$PWD/$unit\"" "$database/compile_commands.json" && known+=("$unit")
 done
 [ "${#known[@]}" -gt 0 ] || { echo "lint.sh: no source of the checkout is in $build" >&2; exit 1; }
-printf '%s\n' "${known[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet
+printf '%s\n' "${known[@]}" | xargs -P "$jobs" -n 1 clang-tidy -p "$database" --quiet

@@ -19,7 +19,7 @@ std::int32_t inside(std::int64_t position, std::uint32_t length, std::int32_t st
       std::clamp<std::int64_t>(position, start, std::max<std::int64_t>(start, last)));
 }
 
-std::int64_t centred(std::int32_t start, std::uint32_t room, std::uint32_t length) {
+std::int64_t centred_over(std::int32_t start, std::uint32_t room, std::uint32_t length) {
   return std::int64_t{start} + (std::int64_t{room} - std::int64_t{length}) / 2;
 }
 
@@ -31,8 +31,9 @@ DesktopRect app_window_frame(const RequestedFrame& requested, const DesktopRect&
   frame.width = side(requested.width, kAppWindowWidth, work_area.width);
   frame.height = side(requested.height, kAppWindowHeight, work_area.height);
   const bool placed = requested.x && requested.y;
-  const std::int64_t x = placed ? *requested.x : centred(anchor.x, anchor.width, frame.width);
-  const std::int64_t y = placed ? *requested.y : centred(anchor.y, anchor.height, frame.height);
+  const std::int64_t x = placed ? *requested.x : centred_over(anchor.x, anchor.width, frame.width);
+  const std::int64_t y =
+      placed ? *requested.y : centred_over(anchor.y, anchor.height, frame.height);
   frame.x = inside(x, frame.width, work_area.x, work_area.width);
   frame.y = inside(y, frame.height, work_area.y, work_area.height);
   return frame;

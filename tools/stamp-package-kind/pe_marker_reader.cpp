@@ -22,10 +22,10 @@ namespace {
 constexpr std::uint32_t pe_signature = 0x00004550;  // "PE\0\0"
 constexpr std::uint16_t optional_magic_pe32_plus = 0x20B;
 constexpr std::uint64_t coff_header_size = 20;
-constexpr std::uint64_t section_header_size = 40;
-constexpr std::uint64_t marker_record_size = 16;
+constexpr std::uint64_t pe_section_header_size = 40;
+constexpr std::uint64_t pe_marker_record_size = 16;
 
-struct Section {
+struct PeSection {
   std::string name;
   std::uint32_t virtual_size = 0;
   std::uint32_t virtual_address = 0;
@@ -33,9 +33,9 @@ struct Section {
   std::uint32_t raw_offset = 0;
 };
 
-Section read_section(std::span<const std::uint8_t> file, std::uint64_t at) {
-  require_range(file.size(), at, section_header_size, "section header");
-  Section section;
+PeSection read_section(std::span<const std::uint8_t> file, std::uint64_t at) {
+  require_range(file.size(), at, pe_section_header_size, "section header");
+  PeSection section;
   for (std::uint64_t i = 0; i < 8 && file[at + i] != 0; ++i) {
     section.name.push_back(static_cast<char>(file[at + i]));
   }
@@ -67,14 +67,14 @@ MarkerLocation locate_pe_marker(std::span<const std::uint8_t> file) {
   }
   const auto image_base = read_le<std::uint64_t>(file, optional_at + 24, "image base");
 
-  std::vector<Section> sections;
+  std::vector<PeSection> sections;
   const std::uint64_t table_at = optional_at + optional_size;
   for (std::uint16_t i = 0; i < section_count; ++i) {
-    sections.push_back(read_section(file, table_at + i * section_header_size));
+    sections.push_back(read_section(file, table_at + i * pe_section_header_size));
   }
 
-  const Section* marker = nullptr;
-  for (const Section& section : sections) {
+  const PeSection* marker = nullptr;
+  for (const PeSection& section : sections) {
     if (section.name == nib::package_marker_section_name) {
       marker = &section;
     }
@@ -82,7 +82,7 @@ MarkerLocation locate_pe_marker(std::span<const std::uint8_t> file) {
   if (marker == nullptr) {
     throw std::runtime_error("no section named " + std::string(nib::package_marker_section_name));
   }
-  if (marker->raw_size < marker_record_size || marker->virtual_size < marker_record_size) {
+  if (marker->raw_size < pe_marker_record_size || marker->virtual_size < pe_marker_record_size) {
     throw std::runtime_error("the marker section is smaller than its 16-byte record");
   }
   const std::uint64_t record_at = marker->raw_offset;
@@ -91,7 +91,7 @@ MarkerLocation locate_pe_marker(std::span<const std::uint8_t> file) {
     throw std::runtime_error("the marker's address lies below the image base");
   }
   const std::uint64_t text_rva = address - image_base;
-  for (const Section& section : sections) {
+  for (const PeSection& section : sections) {
     const std::uint64_t start = section.virtual_address;
     if (text_rva >= start && text_rva - start < section.raw_size &&
         text_rva - start < section.virtual_size) {

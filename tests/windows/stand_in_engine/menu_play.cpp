@@ -113,9 +113,9 @@ void answer_dialog(const wchar_t* title) {
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 }
 
-using Step = std::function<void()>;
+using PlayStep = std::function<void()>;
 
-void run_steps(const Page& page, const std::shared_ptr<std::vector<Step>>& steps,
+void run_steps(const Page& page, const std::shared_ptr<std::vector<PlayStep>>& steps,
                std::size_t next) {
   if (next >= steps->size()) return;
   page.later(kStepMs, [page, steps, next] {
@@ -176,7 +176,7 @@ void play_menus(const Page& page, std::function<void()> finish) {
   const std::string ending =
       make("new-ending", "Menu", R"({"items":[)" + about + "," + quit + "]}");
 
-  auto steps = std::make_shared<std::vector<Step>>();
+  auto steps = std::make_shared<std::vector<PlayStep>>();
   steps->push_back([page] {
     record_menu("bar-item", GetMenu(page.window));
     record_client(page.window);

@@ -6,7 +6,7 @@
 namespace nib {
 namespace {
 
-constexpr std::array<std::pair<MenuKind, std::string_view>, 6> kKinds{{
+constexpr std::array<std::pair<MenuKind, std::string_view>, 6> kKindNames{{
     {MenuKind::menu, "Menu"},
     {MenuKind::submenu, "Submenu"},
     {MenuKind::normal, "MenuItem"},
@@ -76,7 +76,7 @@ std::shared_ptr<MenuNode> MenuNode::find_id(std::string_view wanted) const {
 }
 
 std::string_view kind_name(MenuKind kind) {
-  for (const auto& [value, name] : kKinds) {
+  for (const auto& [value, name] : kKindNames) {
     if (value == kind) {
       return name;
     }
@@ -85,7 +85,7 @@ std::string_view kind_name(MenuKind kind) {
 }
 
 std::optional<MenuKind> kind_from_name(std::string_view name) {
-  for (const auto& [value, kind_text] : kKinds) {
+  for (const auto& [value, kind_text] : kKindNames) {
     if (kind_text == name) {
       return value;
     }
