@@ -77,19 +77,35 @@ def growth_per_1000(points):
     return 1000 * sum((x - mean_x) * (y - mean_y) for x, y in points) / spread
 
 
+FIGURES = ("pss_kib", "dirty_kib", "fds", "threads")
+
+
+def memory_figures(smaps_rollup):
+    """(PSS, private dirty memory) in KiB from the text of /proc/PID/smaps_rollup. PSS shares
+    each page among every process on the machine that maps it, so it moves when other programs
+    using the same libraries start or end (and so does a clean page's being private); the
+    pages the process wrote and no other process maps (its heap, stacks, written data) are its
+    own whatever else runs, and show what it keeps."""
+    fields = {}
+    for line in smaps_rollup.splitlines():
+        name, _, rest = line.partition(":")
+        if rest.strip().endswith("kB"):
+            fields[name] = int(rest.split()[0])
+    return fields["Pss"], fields["Private_Dirty"]
+
+
 def process_figures(pid):
-    """(PSS in KiB, open descriptors, threads) of a process, or None once it is gone."""
+    """(PSS in KiB, private dirty memory in KiB, open descriptors, threads) of a process, or
+    None once it is gone."""
     try:
-        pss = next(int(line.split()[1]) for line in
-                   Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines()
-                   if line.startswith("Pss:"))
+        pss, private = memory_figures(Path(f"/proc/{pid}/smaps_rollup").read_text())
         fds = len(os.listdir(f"/proc/{pid}/fd"))
         threads = next(int(line.split()[1]) for line in
                        Path(f"/proc/{pid}/status").read_text().splitlines()
                        if line.startswith("Threads:"))
-    except (OSError, StopIteration):
+    except (OSError, KeyError, StopIteration):
         return None
-    return pss, fds, threads
+    return pss, private, fds, threads
 
 
 def kind_of(pid):
@@ -105,14 +121,14 @@ def kind_of(pid):
 
 
 def sample(ui_pid):
-    """{kind: {"pss_kib", "fds", "threads", "processes"}} of the program's process tree, and
-    "x_windows": the UI process's top-level X windows, shown or not."""
-    totals = {kind: {"pss_kib": 0, "fds": 0, "threads": 0, "processes": 0} for kind in KINDS}
+    """{kind: {"pss_kib", "dirty_kib", "fds", "threads", "processes"}} of the program's
+    process tree, and "x_windows": the UI process's top-level X windows, shown or not."""
+    totals = {kind: dict.fromkeys(FIGURES + ("processes",), 0) for kind in KINDS}
     for pid in [ui_pid] + timeline.descendants(ui_pid):
         kind = "ui" if pid == ui_pid else kind_of(pid)
         figures = process_figures(pid) if kind else None
         if figures:
-            for key, value in zip(("pss_kib", "fds", "threads"), figures):
+            for key, value in zip(FIGURES, figures):
                 totals[kind][key] += value
             totals[kind]["processes"] += 1
     return {**totals, "x_windows": len(top_level_windows(ui_pid))}
@@ -348,24 +364,28 @@ class DriverHandler(BaseHTTPRequestHandler):
 
 
 def print_report(samples, steps):
-    print(f"{'step':>6}" + "".join(f"{kind + ' ' + what:>16}" for kind in KINDS
-                                   for what in ("PSS MiB", "fds", "thr"))
-          + f"{'web processes':>16}{'X windows':>12}")
+    print("memory in MiB (PSS, private dirty); web: the web processes summed; "
+          "X: the UI process's top-level windows")
+    print(f"{'step':>5}" + "".join(f"{kind + ' ' + what:>{len(kind) + 7}}" for kind in KINDS
+                                   for what in ("PSS", "dirty", "fds", "thr"))
+          + f"{'web n':>7}{'X':>3}")
     for row in samples:
         cells = []
         for kind in KINDS:
-            figures = row[kind]
-            cells += [f"{figures['pss_kib'] / 1024:>16.1f}", f"{figures['fds']:>16}",
-                      f"{figures['threads']:>16}"]
-        cells += [f"{row['web']['processes']:>16}", f"{row.get('x_windows', '-'):>12}"]
-        print(f"{row['step']:>6}" + "".join(cells))
+            figures, width = row[kind], len(kind) + 7
+            cells += [f"{figures['pss_kib'] / 1024:>{width}.1f}",
+                      f"{figures['dirty_kib'] / 1024:>{width}.1f}",
+                      f"{figures['fds']:>{width}}", f"{figures['threads']:>{width}}"]
+        cells += [f"{row['web']['processes']:>7}", f"{row['x_windows']:>3}"]
+        print(f"{row['step']:>5}" + "".join(cells))
     warm = [row for row in samples if row["step"] >= min(WARM_UP_STEPS, steps // 5)]
     print(f"growth per 1,000 steps after step {warm[0]['step'] if warm else '-'}:")
     growth = {}
     for kind in KINDS:
         growth[kind] = {key: growth_per_1000([(row["step"], row[kind][key]) for row in warm])
-                        for key in ("pss_kib", "fds", "threads")}
+                        for key in FIGURES}
         print(f"  {kind:<8} PSS {growth[kind]['pss_kib'] / 1024:+.2f} MiB, "
+              f"private dirty {growth[kind]['dirty_kib'] / 1024:+.2f} MiB, "
               f"fds {growth[kind]['fds']:+.1f}, threads {growth[kind]['threads']:+.1f}")
     return growth
 

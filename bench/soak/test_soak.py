@@ -6,7 +6,7 @@ from collections import Counter
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from soak import app_window_variant, growth_per_1000, plan  # noqa: E402
+from soak import app_window_variant, growth_per_1000, memory_figures, plan  # noqa: E402
 
 
 class SoakTest(unittest.TestCase):
@@ -39,6 +39,14 @@ class SoakTest(unittest.TestCase):
         for points, expected in cases:
             with self.subTest(points=points):
                 self.assertAlmostEqual(growth_per_1000(points), expected)
+
+    def test_own_memory_is_the_private_dirty_pages(self):
+        rollup = ("55d0c0a00000-7ffd1b5fe000 ---p 00000000 00:00 0  [rollup]\n"
+                  "Rss:              120000 kB\nPss:               70000 kB\n"
+                  "Pss_Anon:          30000 kB\nShared_Clean:      60000 kB\n"
+                  "Private_Clean:      5000 kB\nPrivate_Dirty:     31000 kB\n"
+                  "Swap:                  0 kB\n")
+        self.assertEqual(memory_figures(rollup), (70000, 31000))
 
 
 if __name__ == "__main__":
