@@ -17,6 +17,8 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 KINDS = ("ui", "web", "network")
+NAMES = {"navigate": "navigations", "reload": "reloads", "download": "downloads",
+         "app-window": "app windows"}
 PANELS = (("pss_kib", "PSS (MiB)", 1 / 1024), ("dirty_kib", "private dirty (MiB)", 1 / 1024),
           ("fds", "open descriptors", 1), ("threads", "threads", 1))
 
@@ -35,13 +37,8 @@ def main():
         axis.set_title(label)
         axis.grid(alpha=0.3)
     axes[0].legend()
-    kinds = ["navigations", "reloads"]
-    if result.get("downloads_asked", 1):
-        kinds.append("downloads")
-    if result.get("app_windows", {}).get("asked"):
-        kinds.append("app windows")
-    figure.suptitle(f"soak: {result['done']} steps ({', '.join(kinds)}) "
-                    f"in {result['seconds']:.0f} s")
+    mix = ", ".join(f"{count} {NAMES[step]}" for step, count in result["mix"].items())
+    figure.suptitle(f"soak: {result['done']} steps ({mix}) in {result['seconds']:.0f} s")
     figure.tight_layout()
     figure.savefig(target, dpi=100)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a long day costs: quillmere against a hosted app that keeps it busy.
 
-    bench/soak/soak.py [--scale F] [--out DIR] [--no-build] [--no-downloads]
+    bench/soak/soak.py [--scale F] [--out DIR] [--no-build] [--no-downloads | --windows-only]
 
 The hosted app (HTTPS on loopback, in the same private namespace as the network-path benchmark,
 no added latency) drives the program itself: each page asks the server what to do next, and
@@ -19,7 +19,8 @@ least-squares slope), and writes soak.json and soak.png (plot.py, with Debian's 
 bench/soak/install-deps.sh) into --out (default build/soak).
 
 --scale 0.1 runs a tenth of the steps (a development loop); --no-downloads navigates in place
-of each download, to tell what the downloads cost.
+of each download, to tell what the downloads cost; --windows-only opens 500 app windows, each
+after a navigation, to tell what an app window costs.
 """
 
 import argparse
@@ -31,6 +32,7 @@ import sys
 import tempfile
 import threading
 import time
+from collections import Counter
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
@@ -50,9 +52,12 @@ KINDS = ("ui", "web", "network")
 DOWNLOAD = bytes(range(256)) * 1024  # 256 KiB
 
 
-def plan(scale=1.0, downloads=True):
+def plan(scale=1.0, downloads=True, windows_only=False):
     """The steps in order: 25 in each cycle, 20 navigations, 2 reloads, 2 downloads (without
-    downloads, a navigation in their place) and 1 app window."""
+    downloads, a navigation in their place) and 1 app window; or, `windows_only`, a navigation
+    and an app window in turn, 500 of each."""
+    if windows_only:
+        return ["navigate", "app-window"] * max(1, round(500 * scale))
     half = ["navigate"] * 5 + ["reload"] + ["navigate"] * 5
     half.append("download" if downloads else "navigate")
     return (half * 2 + ["app-window"]) * max(1, round(100 * scale))
@@ -397,13 +402,15 @@ def main():
     parser.add_argument("--no-build", action="store_true", help="use build/netbench as it is")
     parser.add_argument("--no-downloads", action="store_true",
                         help="navigate instead of downloading (to tell what the downloads cost)")
+    parser.add_argument("--windows-only", action="store_true",
+                        help="500 navigations and 500 app windows in turn (what a window costs)")
     args = parser.parse_args()
     if not os.environ.get(network_path.INSIDE):
         if not args.no_build:
             network_path.build()
         network_path.reenter_in_namespace(Path(__file__).resolve())
 
-    steps = plan(args.scale, downloads=not args.no_downloads)
+    steps = plan(args.scale, downloads=not args.no_downloads, windows_only=args.windows_only)
     quillmere = network_path.find_program("quillmere")
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
@@ -450,7 +457,8 @@ def main():
           f"one was open: {min(while_open, default='-')} to {max(while_open, default='-')}")
     print(f"steps: {driver.next_step - 1} of {len(steps)} in {took:.0f} s"
           + (" (stopped: no step for a minute or the program ended)" if stalled else ""))
-    result = {"steps": len(steps), "done": driver.next_step - 1, "seconds": round(took, 1),
+    result = {"steps": len(steps), "mix": dict(Counter(steps)), "done": driver.next_step - 1,
+              "seconds": round(took, 1),
               "downloads_asked": driver.downloads_asked, "downloads_saved": saved,
               "app_windows": windows, "web_processes_while_open": while_open,
               "samples": driver.samples, "growth_per_1000": growth}

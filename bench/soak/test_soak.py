@@ -17,6 +17,7 @@ class SoakTest(unittest.TestCase):
                                               "app-window": 10})
         self.assertEqual(Counter(plan(downloads=False)), {"navigate": 2200, "reload": 200,
                                                           "app-window": 100})
+        self.assertEqual(Counter(plan(windows_only=True)), {"navigate": 500, "app-window": 500})
         # The app windows are spread over the day, not bunched at one end.
         steps = plan()
         windows = [i for i, step in enumerate(steps) if step == "app-window"]
