@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Draws soak.json (bench/soak/soak.py) as a PNG: PSS, descriptors and threads of the UI, web
-and network processes against the step. Needs Debian's python3-matplotlib
+"""Draws soak.json (bench/soak/soak.py) as a PNG: PSS, private dirty memory, descriptors and threads
+of the UI, web and network processes against the step. Needs Debian's python3-matplotlib
 (bench/soak/install-deps.sh).
 
     /usr/bin/python3 bench/soak/plot.py soak.json soak.png
@@ -17,8 +17,10 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 KINDS = ("ui", "web", "network")
-PANELS = (("pss_kib", "PSS (MiB)", 1 / 1024), ("fds", "open descriptors", 1),
-          ("threads", "threads", 1))
+NAMES = {"navigate": "navigations", "reload": "reloads", "download": "downloads",
+         "app-window": "app windows"}
+PANELS = (("pss_kib", "PSS (MiB)", 1 / 1024), ("dirty_kib", "private dirty (MiB)", 1 / 1024),
+          ("fds", "open descriptors", 1), ("threads", "threads", 1))
 
 
 def main():
@@ -26,7 +28,7 @@ def main():
     result = json.loads(open(source).read())
     samples = result["samples"]
     steps = [row["step"] for row in samples]
-    figure, axes = plt.subplots(1, len(PANELS), figsize=(15, 4.5))
+    figure, axes = plt.subplots(1, len(PANELS), figsize=(20, 4.5))
     for axis, (key, label, factor) in zip(axes, PANELS):
         for kind in KINDS:
             axis.plot(steps, [row[kind][key] * factor for row in samples], marker=".",
@@ -35,9 +37,8 @@ def main():
         axis.set_title(label)
         axis.grid(alpha=0.3)
     axes[0].legend()
-    kinds = "navigations, reloads, downloads" if result.get("downloads_asked", 1) else \
-        "navigations, reloads"
-    figure.suptitle(f"soak: {result['done']} steps ({kinds}) in {result['seconds']:.0f} s")
+    mix = ", ".join(f"{count} {NAMES[step]}" for step, count in result["mix"].items())
+    figure.suptitle(f"soak: {result['done']} steps ({mix}) in {result['seconds']:.0f} s")
     figure.tight_layout()
     figure.savefig(target, dpi=100)
 

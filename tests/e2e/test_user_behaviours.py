@@ -110,6 +110,23 @@ class Downloads(harness.E2ETestCase):
         self.assertIn(self.sandbox.wait_for_handled_urls(1), [[folder], ["file://" + folder]])
         self.assertTrue(program.running())
 
+    def test_a_day_of_downloads_leaves_the_page_its_room(self):
+        # Ten finished downloads: the bar keeps the last three, so it stays a few rows tall
+        # instead of taking the page's place row by row.
+        self.stand_in.scenario = "many-downloads"
+        program = self.launch()
+        program.window()
+        folder = os.path.join(self.sandbox.home, "Downloads")
+        names = sorted("file-%d.txt" % n for n in range(1, 11))
+        harness.wait_until(lambda: os.path.isdir(folder) and sorted(os.listdir(folder)) == names,
+                           30.0, lambda: "ten files saved; the folder has %s" % (
+                               sorted(os.listdir(folder)) if os.path.isdir(folder) else None))
+        time.sleep(1.0)
+        heights = [r["height"] for r in self.stand_in.reports("height")]
+        # Three rows take well under 200 pixels; ten took over 400.
+        self.assertGreater(heights[-1], heights[0] - 200, heights)
+        self.assertTrue(program.running())
+
 
 class PageFeatures(harness.E2ETestCase):
     scenario = "features"

@@ -6,14 +6,19 @@
 #include <cstdio>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "nib/browsing/download_name.h"
+#include "nib/browsing/download_rows.h"
 #include "nib/browsing/download_texts.h"
 #include "nib/gtk/system/gobject_ref.h"
 #include "nib/gtk/system/show_in_folder.h"
 
 namespace nib::gtk {
 namespace {
+
+// The key under which a row's widget holds its DownloadRow.
+constexpr const char* kRowKey = "nib-download-row";
 
 // One download and its row in the bar.
 class DownloadRow {
@@ -55,6 +60,13 @@ class DownloadRow {
   DownloadRow& operator=(const DownloadRow&) = delete;
 
   GtkWidget* widget() const { return GTK_WIDGET(row_); }
+  const DownloadRowFinish& finish() const { return finish_; }
+  // Takes the row out of the bar; deletes it.
+  void remove() {
+    DownloadBar& bar = bar_;
+    gtk_widget_destroy(widget());  // deletes this row (see add())
+    bar.row_removed();
+  }
 
  private:
   enum class State { running, done, failed };
@@ -136,6 +148,8 @@ class DownloadRow {
     gtk_widget_hide(GTK_WIDGET(progress_));
     gtk_widget_hide(GTK_WIDGET(action_));
     gtk_widget_show(GTK_WIDGET(close_));
+    finish_ = bar_.row_finished();
+    bar_.drop_old_rows();  // this row, the last to finish, stays
   }
 
   // Renames the partial file to its final name, never over an existing file: a hard link
@@ -172,12 +186,6 @@ class DownloadRow {
 
   void release_name() { bar_.reserved().erase(final_path_.string()); }
 
-  void remove() {
-    DownloadBar& bar = bar_;
-    gtk_widget_destroy(widget());  // deletes this row (see add())
-    bar.row_removed();
-  }
-
   DownloadBar& bar_;
   GObjectRef<WebKitDownload> download_;
   GtkBox* row_;
@@ -186,6 +194,7 @@ class DownloadRow {
   GtkButton* action_;
   GtkButton* close_;
   State state_ = State::running;
+  DownloadRowFinish finish_;  // the number of its finish, once finished
   std::filesystem::path folder_;
   std::string base_name_;  // the suggested name made safe
   std::string name_;       // the name saved under
@@ -208,11 +217,32 @@ DownloadBar::~DownloadBar() {
 void DownloadBar::add(WebKitDownload* download) {
   auto* row = new DownloadRow(*this, download);
   // The row lives as long as its widget.
-  g_object_set_data_full(G_OBJECT(row->widget()), "nib-download-row", row,
+  g_object_set_data_full(G_OBJECT(row->widget()), kRowKey, row,
                          [](gpointer data) { delete static_cast<DownloadRow*>(data); });
   gtk_box_pack_start(bar_, row->widget(), FALSE, FALSE, 0);
   gtk_widget_show_all(row->widget());
   gtk_widget_show(GTK_WIDGET(bar_));
+}
+
+std::uint64_t DownloadBar::row_finished() {
+  return finishes_++;
+}
+
+void DownloadBar::drop_old_rows() {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(bar_));
+  std::vector<DownloadRow*> rows;
+  std::vector<DownloadRowFinish> finishes;
+  for (GList* child = children; child != nullptr; child = child->next) {
+    auto* row = static_cast<DownloadRow*>(g_object_get_data(G_OBJECT(child->data), kRowKey));
+    if (row != nullptr) {
+      rows.push_back(row);
+      finishes.push_back(row->finish());
+    }
+  }
+  g_list_free(children);
+  for (std::size_t dropped : download_rows_to_drop(finishes)) {
+    rows[dropped]->remove();
+  }
 }
 
 void DownloadBar::row_removed() {

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,7 +13,8 @@ namespace nib::gtk {
 // the user's Downloads folder without asking: under a name of their own that never overwrites a
 // file ("name (1).ext"), written under a partial name until complete. A bar below the page shows
 // each download with its name, a progress bar and Cancel; a finished one offers to show the file
-// in the file manager, a failed one says why.
+// in the file manager, a failed one says why. Only the last few finished rows stay
+// (download_rows.h).
 class DownloadBar {
  public:
   DownloadBar();
@@ -34,10 +36,15 @@ class DownloadBar {
 
   // Hides the bar once it has no row left.
   void row_removed();
+  // The number of a row's finish (saved or failed), counting up.
+  std::uint64_t row_finished();
+  // Removes the finished rows but the last few to finish.
+  void drop_old_rows();
 
  private:
   GtkBox* bar_;
   std::set<std::string> reserved_;
+  std::uint64_t finishes_ = 0;
 };
 
 }  // namespace nib::gtk

@@ -106,10 +106,12 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
           engine_options(definition).autoplay_without_gesture ? WEBKIT_AUTOPLAY_ALLOW
                                                               : WEBKIT_AUTOPLAY_ALLOW_WITHOUT_SOUND,
           nullptr));
+  // A related view shares its opener's context; the engine refuses a context named beside it.
+  WebKitWebContext* context = related != nullptr ? nullptr : environment.context();
   view_ = GObjectRef<WebKitWebView>::retain(WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", environment.context(), "settings",
-                   settings.get(), "user-content-manager", scripts.get(), "website-policies",
-                   policies.get(), "related-view", related, nullptr)));
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings.get(),
+                   "user-content-manager", scripts.get(), "website-policies", policies.get(),
+                   "related-view", related, nullptr)));
 
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "load-failed", G_CALLBACK(on_load_failed), this);
