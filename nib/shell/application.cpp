@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "nib/assets/preconnect.h"
 #include "nib/assets/serve_asset.h"
 #include "nib/core/startup_timeline.h"
 #include "nib/shell/builtin_groups.h"
@@ -126,7 +127,9 @@ void Application::call_setup_hook() {
 }
 
 AssetResponse Application::serve_private_asset(std::string_view request_uri) {
-  return serve_asset(*context_.assets, request_uri, kPrivateOrigin);
+  AssetResponse answer = serve_asset(*context_.assets, request_uri, kPrivateOrigin);
+  add_preconnect(answer, desktop_.app_origin);
+  return answer;
 }
 
 ChannelReply Application::handle_channel_call(const ChannelRequest& request) {
