@@ -5,22 +5,11 @@
 #include <string>
 
 #include "nib/win32/system/module_folder.h"
+#include "nib/win32/system/registry_dword.h"
 #include "nib/win32/system/utf16.h"
 
 namespace nib::win32 {
 namespace {
-
-// The DWORD policy value in `hive`; nothing when it is missing or of another type.
-std::optional<std::uint32_t> policy_value(HKEY hive, const std::wstring& key) {
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  const std::wstring name = to_utf16(update::kUpdatesPolicyValue);
-  if (RegGetValueW(hive, key.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
-      ERROR_SUCCESS) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
-}
 
 // Whether a file can be made in `folder`: the installer, run as the user, writes the program
 // there. The file is gone again as soon as its handle closes.
@@ -49,8 +38,9 @@ update::UpdateFacts probe_update_facts(bool feed_configured, std::string_view pu
   }
   const std::wstring key =
       L"Software\\Policies\\" + to_utf16(publisher) + L"\\" + to_utf16(product);
-  facts.user_policy = policy_value(HKEY_CURRENT_USER, key);
-  facts.machine_policy = policy_value(HKEY_LOCAL_MACHINE, key);
+  const std::wstring value = to_utf16(update::kUpdatesPolicyValue);
+  facts.user_policy = registry_dword(HKEY_CURRENT_USER, key.c_str(), value.c_str());
+  facts.machine_policy = registry_dword(HKEY_LOCAL_MACHINE, key.c_str(), value.c_str());
   facts.install_folder_writable = folder_writable(module_folder());
   return facts;
 }

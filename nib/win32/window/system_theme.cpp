@@ -2,15 +2,15 @@
 
 #include <windows.h>
 
+#include "nib/win32/system/registry_dword.h"
+
 namespace nib::win32 {
 
 Theme system_theme() {
-  DWORD light = 1;
-  DWORD size = sizeof light;
-  const LSTATUS status = RegGetValueW(
+  const auto light = registry_dword(
       HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-      L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
-  return status == ERROR_SUCCESS && light == 0 ? Theme::dark : Theme::light;
+      L"AppsUseLightTheme");
+  return light == 0U ? Theme::dark : Theme::light;
 }
 
 }  // namespace nib::win32
