@@ -15,6 +15,7 @@ the bytes before it.
 
 import asyncio
 import threading
+import time
 
 CHUNK = 64 * 1024
 
@@ -37,6 +38,7 @@ class LatencyProxy:
         self.rtt_ms = rtt_ms
         self.bandwidth = bandwidth
         self.connections = 0
+        self.accepted_at = []  # wall-clock seconds at which each connection was accepted
         self._loop = None
         self._server = None
         self._thread = None
@@ -90,6 +92,7 @@ class LatencyProxy:
 
     async def _accept(self, client_reader, client_writer):
         self.connections += 1
+        self.accepted_at.append(time.time())
         accepted = self._loop.time()
         try:
             server_reader, server_writer = await asyncio.open_connection(*self.upstream)

@@ -107,6 +107,23 @@ def table(samples, programs):
     return "\n".join(lines)
 
 
+def connection_table(samples, programs):
+    """When each program opened its first connection to the hosted app's origin and when the
+    origin saw the request for the page: medians in ms since the program was started."""
+    lines = [f"{'rtt':>5} {'start':<6}{'program':<16}{'connected ms':>14}{'page asked ms':>15}"]
+    for rtt, modes in samples.items():
+        for mode, by_program in modes.items():
+            for program in programs:
+                runs = by_program.get(program) or []
+                if not runs:
+                    continue
+                cells = [median(run.get(key) for run in runs) for key in ("connect_ms",
+                                                                         "request_ms")]
+                cells = ["-" if cell is None else f"{cell:.0f}" for cell in cells]
+                lines.append(f"{rtt:>5} {mode:<6}{program:<16}{cells[0]:>14}{cells[1]:>15}")
+    return "\n".join(lines)
+
+
 # --- the hosted app ------------------------------------------------------------------------------
 
 class Origin(ThreadingHTTPServer):
@@ -121,6 +138,7 @@ class Origin(ThreadingHTTPServer):
                                       do_handshake_on_connect=False)
         self.files = files
         self.beacon = None
+        self.page_requested = None  # wall-clock seconds of the first request for the page
         self.loaded = threading.Event()
 
     def handle_error(self, request, client_address):
@@ -128,6 +146,7 @@ class Origin(ThreadingHTTPServer):
 
     def reset(self):
         self.beacon = None
+        self.page_requested = None
         self.loaded.clear()
 
 
@@ -136,6 +155,8 @@ class OriginHandler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.split("?")[0]
+        if path == "/" and self.server.page_requested is None:
+            self.server.page_requested = time.time()
         found = self.server.files.get(path)
         if not found:
             self.send_error(404)
@@ -200,14 +221,16 @@ def enter_private_network(scratch, authority):
 
 # --- runs ----------------------------------------------------------------------------------------
 
-def one_run(command, env, home, app):
+def one_run(command, env, home, app, proxy):
     """Runs a program until the page's beacon arrives; returns {"paint_ms", "load_ms"} in ms
-    since the program was started."""
+    since the program was started, and when it opened its first connection to the hosted app's
+    origin ("connect_ms") and when that origin saw the request for the page ("request_ms")."""
     run_env = dict(env)
     run_env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / "config"),
                    XDG_DATA_HOME=str(home / "data"), XDG_CACHE_HOME=str(home / "cache"),
                    XDG_STATE_HOME=str(home / "state"))
     app.reset()
+    connections_before = len(proxy.accepted_at)
     started_ms = time.time() * 1000.0
     program = subprocess.Popen(command, env=run_env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, start_new_session=True)
@@ -217,8 +240,12 @@ def one_run(command, env, home, app):
         raise RuntimeError(f"{command[0]}: the hosted app did not load in {LOAD_TIMEOUT_S} s")
     beacon = app.beacon
     paint = beacon["paint"]
+    accepted = proxy.accepted_at[connections_before:]
     return {"paint_ms": None if paint is None else paint - started_ms,
             "load_ms": beacon["load"] - started_ms,
+            "connect_ms": accepted[0] * 1000.0 - started_ms if accepted else None,
+            "request_ms": (None if app.page_requested is None
+                           else app.page_requested * 1000.0 - started_ms),
             "paint_source": f"{command[0].rsplit('/', 1)[-1]}: {beacon.get('paint_source')}"}
 
 
@@ -246,7 +273,7 @@ def measure(programs, rtts, rounds, proxies, app, scratch):
                             home = kept[name]
                             home.mkdir(parents=True, exist_ok=True)
                         try:
-                            run = one_run(command, env, home, app)
+                            run = one_run(command, env, home, app, proxies[0])
                         except RuntimeError as error:
                             failures += 1
                             print(f"rtt {rtt}: {error}", file=sys.stderr)
@@ -348,6 +375,7 @@ def main():
                for programs_runs in modes.values() for runs in programs_runs.values()
                for run in runs}
     print(table(samples, list(programs)))
+    print(connection_table(samples, list(programs)))
     print(f"rounds: {args.rounds}, failed runs: {failures}, bandwidth cap: "
           f"{args.bandwidth or 'none'}, paint from: {', '.join(sorted(map(str, sources)))}")
     if args.json:
