@@ -24,6 +24,7 @@ class GtkPlatform final : public Platform {
   std::optional<CursorPosition> cursor_position() const override;
   void run_after(std::chrono::milliseconds delay, std::function<void()> then) override;
   std::optional<std::filesystem::path> data_folder(std::string_view identifier) const override;
+  bool warms_connections() const override { return true; }
 
  private:
   GtkEventLoop loop_;

@@ -9,6 +9,7 @@
 #include "nib/core/startup_timeline.h"
 #include "nib/shell/builtin_groups.h"
 #include "nib/shell/channel_script.h"
+#include "nib/shell/connection_warm_up.h"
 #include "nib/shell/fatal.h"
 #include "nib/shell/groups/event/host_events.h"
 #include "nib/shell/new_window_policy.h"
@@ -75,15 +76,19 @@ void Application::create_window(std::size_t index) {
     fail_setup(texts::duplicate_window(definition.label));
   }
 
+  std::string address = start_address(definition.url);
+  std::string warm_up =
+      platform_->warms_connections() ? warm_up_address(address, desktop_.app_origin) : "";
   WindowSetup setup{
       .definition = &definition,
-      .start_address = start_address(definition.url),
+      .start_address = std::move(address),
       .page_scripts = page_scripts_,
       .icon = context_.default_window_icon,
       .background = context_.start_page_background,
       .identifier = context_.config.identity.identifier,
       .product_name = context_.config.identity.product_name,
       .placement = remembered_placement(definition),
+      .warm_up_address = std::move(warm_up),
   };
   // A backend may report the first page before create_window() returns. The window is in the
   // registry only once it has returned, so such an early report waits until then: whatever the
@@ -128,7 +133,9 @@ void Application::call_setup_hook() {
 
 AssetResponse Application::serve_private_asset(std::string_view request_uri) {
   AssetResponse answer = serve_asset(*context_.assets, request_uri, kPrivateOrigin);
-  add_preconnect(answer, desktop_.app_origin);
+  if (!platform_->warms_connections()) {
+    add_preconnect(answer, desktop_.app_origin);
+  }
   return answer;
 }
 

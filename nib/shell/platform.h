@@ -34,6 +34,8 @@ struct WindowSetup {
   // frame position and content size in device pixels, and its state. Replaces the definition's
   // size and position.
   std::optional<WindowPlacement> placement;
+  // Whose connection to open while the first page loads (connection_warm_up.h); empty: none.
+  std::string warm_up_address;
 };
 
 using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;
@@ -56,6 +58,13 @@ class Platform : public Displays {
   // scripts evaluated afterwards run in that page and not in the blank document before it.
   virtual WindowCreation create_window(const WindowSetup& setup,
                                        std::function<void()> first_page_committed) = 0;
+
+  // Whether the backend opens the connection to a window's warm-up address itself while the
+  // window's first page loads (WindowSetup::warm_up_address). Where it does not, the pages of the
+  // private origin ask the engine for that connection with a Link header instead; where it does,
+  // they carry none, since a second connection asked for by the page would race the first one
+  // and the navigation can take the one that is further behind.
+  virtual bool warms_connections() const { return false; }
 
   // Runs `then` on the event loop once `delay` has passed. A backend without timers runs it at
   // once.

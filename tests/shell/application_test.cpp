@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "nib/shell/builder.h"
@@ -60,6 +61,7 @@ class ApplicationTest : public ::testing::Test {
     auto platform = std::make_unique<FakePlatform>();
     FakePlatform* fake = platform.get();
     fake->commit_at_once = commit_at_once_;
+    fake->warms = warms_;
     if (!hook) {
       hook = [this](App& app) -> std::optional<std::string> {
         hook_calls_.emplace_back(app.get_webview_window("main") ? "main found" : "main absent");
@@ -68,6 +70,11 @@ class ApplicationTest : public ::testing::Test {
     }
     Application application(std::move(context_), std::move(platform), std::move(hook), launcher_);
     application.add_service(std::make_unique<ScriptedService>("opener"));
+    if (!app_origin_.empty()) {
+      DesktopBehaviour desktop;
+      desktop.app_origin = app_origin_;
+      application.set_desktop(std::move(desktop));
+    }
     fake->after_ready = [&](FakePlatform& platform_ref) { script(platform_ref, application); };
     application.run();
   }
@@ -76,6 +83,8 @@ class ApplicationTest : public ::testing::Test {
   RecordingLauncher launcher_;
   std::vector<std::string> hook_calls_;
   bool commit_at_once_ = false;
+  bool warms_ = false;
+  std::string app_origin_;
 };
 
 TEST_F(ApplicationTest, CreatesWindowsInOrderAndCallsTheHookOnceTheFirstPagesCommitted) {
@@ -113,6 +122,23 @@ TEST_F(ApplicationTest, WindowSetupCarriesStartPageScriptsIconAndBackground) {
     EXPECT_EQ(setup.page_scripts[0], channel_script());
     EXPECT_EQ(setup.page_scripts[1], "/* opener */");
   });
+}
+
+// The hosted app's connection is asked for once, by the backend where it can, else by the start
+// page's Link header: never both, since the navigation may take the later of two connections.
+TEST_F(ApplicationTest, TheHostedOriginIsWarmedByTheBackendOrElseByTheStartPage) {
+  app_origin_ = "https://App.example";
+  for (const bool warms : {true, false}) {
+    warms_ = warms;
+    context_ = quillmere::make_app_context();
+    run([warms](FakePlatform& platform, Application&) {
+      EXPECT_EQ(platform.setups.at(0).warm_up_address, warms ? "https://app.example/" : "");
+      const AssetResponse page = platform.host().serve_private_asset("nib://localhost/");
+      const bool link = std::any_of(page.headers.begin(), page.headers.end(),
+                                    [](const auto& header) { return header.first == "Link"; });
+      EXPECT_EQ(link, !warms);
+    });
+  }
 }
 
 TEST_F(ApplicationTest, ServesThePrivateOriginAndHandsNewWindowsToTheSystem) {

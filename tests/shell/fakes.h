@@ -138,12 +138,14 @@ class FakePlatform final : public Platform {
     return displays.cursor_position();
   }
   std::optional<std::filesystem::path> data_folder(std::string_view) const override { return data; }
+  bool warms_connections() const override { return warms; }
 
   PlatformHost& host() { return *host_; }
 
   FakeDisplays displays;
   std::optional<std::filesystem::path> data;  // the application's data folder, if any
   bool commit_at_once = false;
+  bool warms = false;  // opens warm-up connections itself, as the Linux backend does
   std::function<void(FakePlatform&)> after_ready;
   std::vector<WindowSetup> setups;
   std::vector<std::function<void()>> commits;

@@ -154,7 +154,18 @@ void WebkitWebview::show_canvas() {
   webkit_web_view_set_background_color(view_.get(), &rgba);
 }
 
-void WebkitWebview::load(const std::string& address) {
+void WebkitWebview::load(const std::string& address, const std::string& warm_up) {
+  if (!warm_up.empty()) {
+    // The engine asks its network process for the connection here, before it hands the load to
+    // the page process. That process asks for this load's navigation decision before it takes
+    // the next load, so the decision comes before the first page commits and is refused
+    // (on_decide_policy): the address is never requested, and no history entry is made for it.
+    // The navigation that later goes there takes over the connection if it is still being
+    // opened, or finds it open.
+    warm_up_ = warm_up;
+    startup_mark("warm-up-requested", warm_up);
+    webkit_web_view_load_uri(view_.get(), warm_up.c_str());
+  }
   startup_mark("load-requested", address);
   webkit_web_view_load_uri(view_.get(), address.c_str());
 }
@@ -201,6 +212,7 @@ PhysicalSize WebkitWebview::size() const {
 }
 
 void WebkitWebview::first_page_done() {
+  warm_up_.clear();
   if (auto done = std::exchange(first_page_committed_, nullptr)) {
     done();
   }
@@ -222,6 +234,12 @@ void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
 gboolean WebkitWebview::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/,
                                        gchar* uri, GError* error, gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
+  startup_mark("load-failed", uri != nullptr ? uri : "");
+  // The warm-up load, should the engine report it as cancelled by the first page's load, is not
+  // the first page: nothing is shown for it and the first page is still awaited.
+  if (uri != nullptr && !webview->warm_up_.empty() && webview->warm_up_ == uri) {
+    return TRUE;
+  }
   webview->first_page_done();
   return webview->recovery_->load_failed(uri, error) ? TRUE : FALSE;
 }
@@ -356,12 +374,19 @@ gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMe
 // A link or form that targets a new window goes on to the create signal, where every
 // new-window request is decided.
 gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
-                                         WebKitPolicyDecisionType type, gpointer /*self*/) {
-  mark_navigation_decision(decision, type);
+                                         WebKitPolicyDecisionType type, gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    // The warm-up load only opened a connection; as a page it is never loaded.
+    if (uri != nullptr && !webview->warm_up_.empty() && webview->warm_up_ == uri) {
+      startup_mark("warm-up-refused", uri);
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    mark_navigation_decision(decision, type);
     // A file dropped where the page does not take it is not opened in the app's place.
     if (uri != nullptr && refuse_top_level_navigation(uri)) {
       webkit_policy_decision_ignore(decision);

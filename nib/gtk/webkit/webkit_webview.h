@@ -62,7 +62,12 @@ class WebkitWebview final : public PlatformWebview {
   GtkWidget* content() const { return GTK_WIDGET(content_.get()); }
 
   void set_background(const Color& color);
-  void load(const std::string& address);
+  // Loads `address`. A `warm_up` address (connection_warm_up.h) is asked for just before it, and
+  // its navigation refused before it starts: the engine opens the connection to a load's origin
+  // as soon as the load is asked for, long before the page process could ask for anything, so
+  // the navigation to that origin that follows the first page finds its connection up. Only
+  // `address` is loaded as a page.
+  void load(const std::string& address, const std::string& warm_up = {});
   // Opens the system print dialog for the page (Ctrl+P).
   void print();
   // Closing runs the page's unload handlers first (PageClose); `close_window` then closes the
@@ -116,6 +121,7 @@ class WebkitWebview final : public PlatformWebview {
   bool zoom_keys_;
   Color background_{255, 255, 255, 255};
   std::optional<std::string> committed_;  // the address of the page committed last
+  std::string warm_up_;  // the warm-up address, until the first page has committed or failed
   std::unique_ptr<WebkitRecovery> recovery_;
   std::unique_ptr<RestartBar> restart_bar_;
   const WebkitEnvironment& environment_;

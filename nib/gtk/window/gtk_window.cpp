@@ -96,7 +96,7 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSetup& setup,
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   connect_window_events(definition.drag_drop_enabled);
 
-  webview_->load(setup.start_address);
+  webview_->load(setup.start_address, setup.warm_up_address);
   if (definition.maximized) {
     gtk_window_maximize(window_);
   }
