@@ -10,7 +10,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from latency_proxy import LatencyProxy, release_time  # noqa: E402
-from network_path import figures, table  # noqa: E402
+from network_path import connection_table, figures, table  # noqa: E402
 
 
 class EchoServer:
@@ -145,6 +145,16 @@ class FiguresTest(unittest.TestCase):
         # A program that reported no paint shows none.
         no_paint = next(line for line in lines if "usual engine_default" in line)
         self.assertEqual(no_paint.split()[3:6], ["-", "80", "(80-80)"])
+
+    def test_connection_table_gives_medians_and_marks_what_was_not_seen(self):
+        samples = {50: {"first": {
+            "quillmere": [{"connect_ms": 100, "request_ms": 230},
+                          {"connect_ms": 120, "request_ms": 250},
+                          {"connect_ms": None, "request_ms": 240}],  # no connection seen
+            "engine_same": [{"paint_ms": 1, "load_ms": 2}]}}}  # runs from before the columns
+        lines = connection_table(samples, ["quillmere", "engine_same"]).splitlines()
+        self.assertEqual(lines[1].split(), ["50", "first", "quillmere", "110", "240"])
+        self.assertEqual(lines[2].split(), ["50", "first", "engine_same", "-", "-"])
 
 
 if __name__ == "__main__":
