@@ -211,6 +211,10 @@ PhysicalSize WebkitWebview::size() const {
           static_cast<std::uint32_t>(gtk_widget_get_allocated_height(widget) * scale)};
 }
 
+bool WebkitWebview::is_warm_up(const char* uri) const {
+  return uri != nullptr && !warm_up_.empty() && warm_up_ == uri;
+}
+
 void WebkitWebview::first_page_done() {
   warm_up_.clear();
   if (auto done = std::exchange(first_page_committed_, nullptr)) {
@@ -237,7 +241,7 @@ gboolean WebkitWebview::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent 
   startup_mark("load-failed", uri != nullptr ? uri : "");
   // The warm-up load, should the engine report it as cancelled by the first page's load, is not
   // the first page: nothing is shown for it and the first page is still awaited.
-  if (uri != nullptr && !webview->warm_up_.empty() && webview->warm_up_ == uri) {
+  if (webview->is_warm_up(uri)) {
     return TRUE;
   }
   webview->first_page_done();
@@ -381,7 +385,7 @@ gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDe
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     // The warm-up load only opened a connection; as a page it is never loaded.
-    if (uri != nullptr && !webview->warm_up_.empty() && webview->warm_up_ == uri) {
+    if (webview->is_warm_up(uri)) {
       startup_mark("warm-up-refused", uri);
       webkit_policy_decision_ignore(decision);
       return TRUE;

@@ -102,6 +102,7 @@ class WebkitWebview final : public PlatformWebview {
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
   void first_page_done();
+  bool is_warm_up(const char* uri) const;  // the address of the warm-up load, still awaited
   WebkitWebview(const WebkitEnvironment& environment, const WindowDefinition& definition,
                 PlatformHost& host, const std::vector<std::string>& page_scripts,
                 WebKitWebView* related, const std::string& product_name);
