@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "nib/shell/private_origin.h"
 
@@ -14,7 +15,7 @@ TEST(ConnectionWarmUp, OnlyAStartPageOfThePrivateOriginWarmsTheHostedOrigin) {
   const std::string channel = std::string(web::kChannelAddress) + "x";
   struct Case {
     std::string start;
-    const char* app_origin;
+    std::string_view app_origin;
     const char* warmed;
   };
   const Case cases[] = {
@@ -27,7 +28,7 @@ TEST(ConnectionWarmUp, OnlyAStartPageOfThePrivateOriginWarmsTheHostedOrigin) {
       {start_page, "app.example.com", ""},
       {start_page, "ftp://app.example.com", ""},
       {start_page, "javascript:alert(1)", ""},
-      {start_page, std::string(kPrivateOrigin).c_str(), ""},
+      {start_page, kPrivateOrigin, ""},
       // A window that starts anywhere but the private origin goes there itself.
       {"https://app.example.com/", "https://app.example.com", ""},
       {"about:blank", "https://app.example.com", ""},
