@@ -82,28 +82,33 @@ def ratio(value, reference):
     return value / reference if value is not None and reference else float("nan")
 
 
+def table_rows(samples, programs):
+    """(rtt, start, program, runs) for each program of `programs` that has runs, in table order."""
+    for rtt, modes in samples.items():
+        for mode, by_program in modes.items():
+            for program in programs:
+                runs = by_program.get(program) or []
+                if runs:
+                    yield rtt, mode, program, runs
+
+
 def table(samples, programs):
     """The table: one line per round-trip time, start and program."""
     medians = figures(samples)
     lines = [f"{'rtt':>5} {'start':<6}{'program':<16}{'paint ms (range)':>22}"
              f"{'load ms (range)':>22}{'paint x':>9}{'load x':>8}{'runs':>6}"]
-    for rtt, modes in samples.items():
-        for mode, by_program in modes.items():
-            reference = medians.get(str(rtt), {}).get(mode, {}).get("engine_same")
-            for program in programs:
-                runs = by_program.get(program) or []
-                if not runs:
-                    continue
-                median_of = medians[str(rtt)][mode][program]
-                cells = []
-                for key in ("paint_ms", "load_ms"):
-                    values = [run[key] for run in runs if run[key] is not None]
-                    cells.append(f"{median_of[key]:.0f} ({min(values):.0f}-{max(values):.0f})"
-                                 if values else "-")
-                ratios = [ratio(median_of[key], reference[key]) if reference else float("nan")
-                          for key in ("paint_ms", "load_ms")]
-                lines.append(f"{rtt:>5} {mode:<6}{program:<16}{cells[0]:>22}{cells[1]:>22}"
-                             f"{ratios[0]:>9.2f}{ratios[1]:>8.2f}{len(runs):>6}")
+    for rtt, mode, program, runs in table_rows(samples, programs):
+        reference = medians.get(str(rtt), {}).get(mode, {}).get("engine_same")
+        median_of = medians[str(rtt)][mode][program]
+        cells = []
+        for key in ("paint_ms", "load_ms"):
+            values = [run[key] for run in runs if run[key] is not None]
+            cells.append(f"{median_of[key]:.0f} ({min(values):.0f}-{max(values):.0f})"
+                         if values else "-")
+        ratios = [ratio(median_of[key], reference[key]) if reference else float("nan")
+                  for key in ("paint_ms", "load_ms")]
+        lines.append(f"{rtt:>5} {mode:<6}{program:<16}{cells[0]:>22}{cells[1]:>22}"
+                     f"{ratios[0]:>9.2f}{ratios[1]:>8.2f}{len(runs):>6}")
     return "\n".join(lines)
 
 
@@ -111,16 +116,10 @@ def connection_table(samples, programs):
     """When each program opened its first connection to the hosted app's origin and when the
     origin saw the request for the page: medians in ms since the program was started."""
     lines = [f"{'rtt':>5} {'start':<6}{'program':<16}{'connected ms':>14}{'page asked ms':>15}"]
-    for rtt, modes in samples.items():
-        for mode, by_program in modes.items():
-            for program in programs:
-                runs = by_program.get(program) or []
-                if not runs:
-                    continue
-                cells = [median(run.get(key) for run in runs) for key in ("connect_ms",
-                                                                         "request_ms")]
-                cells = ["-" if cell is None else f"{cell:.0f}" for cell in cells]
-                lines.append(f"{rtt:>5} {mode:<6}{program:<16}{cells[0]:>14}{cells[1]:>15}")
+    for rtt, mode, program, runs in table_rows(samples, programs):
+        cells = [median(run.get(key) for run in runs) for key in ("connect_ms", "request_ms")]
+        cells = ["-" if cell is None else f"{cell:.0f}" for cell in cells]
+        lines.append(f"{rtt:>5} {mode:<6}{program:<16}{cells[0]:>14}{cells[1]:>15}")
     return "\n".join(lines)
 
 
@@ -255,6 +254,7 @@ def measure(programs, rtts, rounds, proxies, app, scratch):
     samples = {rtt: {mode: {name: [] for name in programs} for mode in MODES} for rtt in rtts}
     kept = {name: Path(scratch, "kept", name) for name in programs}
     names = list(programs)
+    app_proxy = proxies[0]  # the hosted app's origin; the asset host's is the second
     failures = 0
     for rtt in rtts:
         for proxy in proxies:
@@ -273,7 +273,7 @@ def measure(programs, rtts, rounds, proxies, app, scratch):
                             home = kept[name]
                             home.mkdir(parents=True, exist_ok=True)
                         try:
-                            run = one_run(command, env, home, app, proxies[0])
+                            run = one_run(command, env, home, app, app_proxy)
                         except RuntimeError as error:
                             failures += 1
                             print(f"rtt {rtt}: {error}", file=sys.stderr)
