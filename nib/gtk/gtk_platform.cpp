@@ -51,22 +51,6 @@ WindowCreation GtkPlatform::create_window(const WindowSetup& setup,
       std::make_unique<GtkPlatformWindow>(setup, std::move(webview), *host_));
 }
 
-std::vector<Monitor> GtkPlatform::available_monitors() const {
-  return displays_.available_monitors();
-}
-
-std::optional<Monitor> GtkPlatform::primary_monitor() const {
-  return displays_.primary_monitor();
-}
-
-std::optional<Monitor> GtkPlatform::monitor_from_point(double x, double y) const {
-  return displays_.monitor_from_point(x, y);
-}
-
-std::optional<CursorPosition> GtkPlatform::cursor_position() const {
-  return displays_.cursor_position();
-}
-
 void GtkPlatform::run_after(std::chrono::milliseconds delay, std::function<void()> then) {
   auto* callback = new std::function<void()>(std::move(then));
   g_timeout_add_full(

@@ -18,10 +18,7 @@ class GtkPlatform final : public Platform {
   WindowCreation create_window(const WindowSetup& setup,
                                std::function<void()> first_page_committed) override;
 
-  std::vector<Monitor> available_monitors() const override;
-  std::optional<Monitor> primary_monitor() const override;
-  std::optional<Monitor> monitor_from_point(double x, double y) const override;
-  std::optional<CursorPosition> cursor_position() const override;
+  const Displays& displays() const override { return displays_; }
   void run_after(std::chrono::milliseconds delay, std::function<void()> then) override;
   std::optional<std::filesystem::path> data_folder(std::string_view identifier) const override;
   bool warms_connections() const override { return true; }

@@ -35,7 +35,7 @@ Application::Application(Context context, std::unique_ptr<Platform> platform, Se
       hook_(std::move(hook)),
       page_scripts_{std::string(channel_script())},
       launcher_(launcher) {
-  register_builtin_groups(router_, context_, windows_, *platform_, state_);
+  register_builtin_groups(router_, context_, windows_, platform_->displays(), state_);
 }
 
 bool Application::add_service(std::unique_ptr<Service> service) {

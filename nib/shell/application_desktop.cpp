@@ -54,8 +54,9 @@ std::optional<WindowPlacement> Application::remembered_placement(
 
   std::vector<DisplayArea> displays;
   std::size_t primary = 0;
-  const auto primary_monitor = platform_->primary_monitor();
-  for (const Monitor& monitor : platform_->available_monitors()) {
+  const Displays& screens = platform_->displays();
+  const auto primary_monitor = screens.primary_monitor();
+  for (const Monitor& monitor : screens.available_monitors()) {
     if (primary_monitor && primary_monitor->position == monitor.position) {
       primary = displays.size();
     }

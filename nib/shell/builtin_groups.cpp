@@ -5,14 +5,14 @@
 #include <string>
 
 #include "nib/acl/command_key.h"
-#include "nib/shell/app_commands.h"
+#include "nib/shell/groups/app/app_commands.h"
 #include "nib/shell/groups/event/event_commands.h"
 #include "nib/shell/groups/image/image_commands.h"
 #include "nib/shell/groups/menu/menu_commands.h"
 #include "nib/shell/groups/path/path_commands.h"
 #include "nib/shell/groups/resources/resources_commands.h"
-#include "nib/shell/webview_commands.h"
-#include "nib/shell/window_commands.h"
+#include "nib/shell/groups/webview/webview_commands.h"
+#include "nib/shell/groups/window/window_commands.h"
 #include "nib/text/utf8_path.h"
 
 namespace nib {

@@ -41,11 +41,13 @@ struct WindowSetup {
 using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;
 
 // The boundary between the portable framework and a desktop toolkit with its web engine. One
-// instance per process; every method runs on the thread that runs the event loop. It also
-// answers the monitor and pointer queries (Displays).
-class Platform : public Displays {
+// instance per process; every method runs on the thread that runs the event loop.
+class Platform {
  public:
-  ~Platform() override = default;
+  virtual ~Platform() = default;
+
+  // The monitors and the pointer.
+  virtual const Displays& displays() const = 0;
 
   // Runs the event loop until quit_event_loop(); calls `on_ready` once, as the loop's first
   // event. `host` answers the web views' requests for as long as the loop runs.

@@ -6,7 +6,7 @@
 
 #include "nib/core/window_definition.h"
 #include "nib/shell/geometry.h"
-#include "nib/shell/groups/menu/menu_node.h"
+#include "nib/shell/menu_node.h"
 
 namespace nib {
 

@@ -106,20 +106,4 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
   return std::unique_ptr<PlatformWindow>(std::move(window));
 }
 
-std::vector<Monitor> Win32Platform::available_monitors() const {
-  return displays_.available_monitors();
-}
-
-std::optional<Monitor> Win32Platform::primary_monitor() const {
-  return displays_.primary_monitor();
-}
-
-std::optional<Monitor> Win32Platform::monitor_from_point(double x, double y) const {
-  return displays_.monitor_from_point(x, y);
-}
-
-std::optional<CursorPosition> Win32Platform::cursor_position() const {
-  return displays_.cursor_position();
-}
-
 }  // namespace nib::win32

@@ -129,20 +129,13 @@ class FakePlatform final : public Platform {
     windows.push_back(window.get());
     return std::unique_ptr<PlatformWindow>(std::move(window));
   }
-  std::vector<Monitor> available_monitors() const override { return displays.available_monitors(); }
-  std::optional<Monitor> primary_monitor() const override { return displays.primary_monitor(); }
-  std::optional<Monitor> monitor_from_point(double x, double y) const override {
-    return displays.monitor_from_point(x, y);
-  }
-  std::optional<CursorPosition> cursor_position() const override {
-    return displays.cursor_position();
-  }
+  const Displays& displays() const override { return fake_displays; }
   std::optional<std::filesystem::path> data_folder(std::string_view) const override { return data; }
   bool warms_connections() const override { return warms; }
 
   PlatformHost& host() { return *host_; }
 
-  FakeDisplays displays;
+  FakeDisplays fake_displays;
   std::optional<std::filesystem::path> data;  // the application's data folder, if any
   bool commit_at_once = false;
   bool warms = false;  // opens warm-up connections itself, as the Linux backend does

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "nib/shell/groups/menu/menu_node.h"
+#include "nib/shell/menu_node.h"
 #include "nib/shell/platform_host.h"
 
 namespace nib::gtk {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "nib/shell/groups/menu/accelerator.h"
+#include "nib/shell/accelerator.h"
 
 namespace nib::win32 {
 

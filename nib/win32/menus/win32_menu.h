@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "nib/shell/groups/menu/menu_node.h"
+#include "nib/shell/menu_node.h"
 
 namespace nib::win32 {
 

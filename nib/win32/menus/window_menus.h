@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "nib/shell/groups/menu/menu_node.h"
+#include "nib/shell/menu_node.h"
 #include "nib/shell/platform_host.h"
 #include "nib/win32/menus/win32_menu.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "nib/image/rgba_image.h"
-#include "nib/shell/groups/resources/resource_table.h"
+#include "nib/shell/resource.h"
 
 namespace nib {
 

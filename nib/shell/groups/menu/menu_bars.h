@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "nib/shell/groups/menu/menu_node.h"
+#include "nib/shell/menu_node.h"
 #include "nib/shell/window_registry.h"
 
 namespace nib {

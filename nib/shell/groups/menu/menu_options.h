@@ -5,7 +5,7 @@
 
 #include "nib/core/package_identity.h"
 #include "nib/shell/command_group.h"
-#include "nib/shell/groups/menu/menu_node.h"
+#include "nib/shell/menu_node.h"
 
 namespace nib {
 

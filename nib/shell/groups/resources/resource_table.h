@@ -6,13 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace nib {
+#include "nib/shell/resource.h"
 
-// A host object a page made (an image, a menu, a menu item) and refers to by number.
-class Resource {
- public:
-  virtual ~Resource() = default;
-};
+namespace nib {
 
 // The host objects of every web view, each under a number ("rid") unique in the process. A page
 // reaches only its own web view's objects; they are dropped when the web view is destroyed or

@@ -1,4 +1,4 @@
-#include "nib/shell/window_commands.h"
+#include "nib/shell/groups/window/window_commands.h"
 
 #include <utility>
 

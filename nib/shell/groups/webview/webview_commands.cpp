@@ -1,4 +1,4 @@
-#include "nib/shell/webview_commands.h"
+#include "nib/shell/groups/webview/webview_commands.h"
 
 #include "nib/shell/geometry_json.h"
 #include "nib/shell/texts.h"

@@ -1,4 +1,4 @@
-#include "nib/shell/groups/menu/menu_node.h"
+#include "nib/shell/menu_node.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "nib/shell/groups/menu/accelerator.h"
+#include "nib/shell/accelerator.h"
 
 #include <array>
 #include <utility>

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "nib/image/rgba_image.h"
-#include "nib/shell/groups/menu/accelerator.h"
-#include "nib/shell/groups/resources/resource_table.h"
+#include "nib/shell/accelerator.h"
+#include "nib/shell/resource.h"
 
 namespace nib {
 

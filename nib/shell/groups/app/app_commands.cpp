@@ -1,4 +1,4 @@
-#include "nib/shell/app_commands.h"
+#include "nib/shell/groups/app/app_commands.h"
 
 #include "nib/core/package_marker.h"
 #include "nib/shell/framework_version.h"
