@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "nib/text/ascii_case.h"
+
 namespace nib {
 namespace {
 
@@ -21,14 +23,6 @@ std::string_view trim(std::string_view text) {
   return text.substr(start, end - start + 1);
 }
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return out;
-}
-
 std::vector<Directive> parse(std::string_view policy) {
   std::vector<Directive> directives;
   while (!policy.empty()) {
@@ -38,7 +32,7 @@ std::vector<Directive> parse(std::string_view policy) {
     if (item.empty()) continue;
     const std::size_t name_end = std::min(item.find_first_of(policy_space), item.size());
     directives.push_back(
-        {lower(item.substr(0, name_end)), std::string(trim(item.substr(name_end)))});
+        {ascii_lower(item.substr(0, name_end)), std::string(trim(item.substr(name_end)))});
   }
   return directives;
 }

@@ -1,20 +1,12 @@
 #include "nib/browsing/file_drop.h"
 
-#include <cctype>
+#include "nib/text/ascii_case.h"
 
 namespace nib {
 
 bool refuse_top_level_navigation(std::string_view address) {
   constexpr std::string_view kFileScheme = "file:";
-  if (address.size() < kFileScheme.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < kFileScheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(address[i])) != kFileScheme[i]) {
-      return false;
-    }
-  }
-  return true;
+  return equals_ignoring_ascii_case(address.substr(0, kFileScheme.size()), kFileScheme);
 }
 
 }  // namespace nib

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+
+#include "nib/text/ascii_case.h"
 
 namespace nib {
 namespace {
@@ -38,9 +39,7 @@ bool is_web_scheme(std::string_view address) {
   if (colon == std::string_view::npos) {
     return false;
   }
-  std::string scheme(address.substr(0, colon));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string scheme = ascii_lower(address.substr(0, colon));
   return (scheme == "http" || scheme == "https") && address.substr(colon).starts_with("://") &&
          address.size() > colon + 3;
 }

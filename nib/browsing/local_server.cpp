@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <boost/url/parse.hpp>
-#include <cctype>
 #include <string>
+
+#include "nib/text/ascii_case.h"
 
 namespace nib {
 namespace {
@@ -43,9 +44,7 @@ bool on_local_server(std::string_view address) {
     case boost::urls::host_type::ipv6:
       return local_ipv6(parsed->host_ipv6_address());
     case boost::urls::host_type::name: {
-      std::string host = parsed->host();
-      std::transform(host.begin(), host.end(), host.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      std::string host = ascii_lower(parsed->host());
       if (host.ends_with('.')) {
         host.pop_back();
       }

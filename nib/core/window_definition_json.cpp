@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "nib/text/ascii_case.h"
+
 namespace nib {
 namespace {
 
@@ -292,9 +294,9 @@ const std::vector<Field>& fields() {
 std::string hyphenated(std::string_view camel) {
   std::string out;
   for (char c : camel) {
-    if (std::isupper(static_cast<unsigned char>(c))) {
+    if (c >= 'A' && c <= 'Z') {
       out += '-';
-      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      out += ascii_lower(c);
     } else {
       out += c;
     }

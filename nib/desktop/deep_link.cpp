@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <boost/url/parse.hpp>
-#include <cctype>
+
+#include "nib/text/ascii_case.h"
 
 namespace nib {
 namespace {
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // Printable ASCII without the backslash: what a followed link may consist of.
 bool plain_text(std::string_view text) {
@@ -30,9 +24,10 @@ bool encodes_structure(std::string_view text) {
       return true;
     }
     const std::string_view code = text.substr(at + 1, 2);
-    const bool control = code[0] == '0' || code[0] == '1' || equals_ignoring_case(code, "7f");
-    if (control || equals_ignoring_case(code, "2f") || equals_ignoring_case(code, "5c") ||
-        code == "25" || equals_ignoring_case(code, "2e")) {
+    const bool control = code[0] == '0' || code[0] == '1' || equals_ignoring_ascii_case(code, "7f");
+    if (control || equals_ignoring_ascii_case(code, "2f") ||
+        equals_ignoring_ascii_case(code, "5c") || code == "25" ||
+        equals_ignoring_ascii_case(code, "2e")) {
       return true;
     }
   }
@@ -117,7 +112,7 @@ std::optional<std::string> hosted_part(std::string_view link) {
 std::optional<std::string> link_address(std::string_view link, std::string_view scheme,
                                         std::string_view origin) {
   if (scheme.empty() || link.size() <= scheme.size() || link[scheme.size()] != ':' ||
-      !equals_ignoring_case(link.substr(0, scheme.size()), scheme)) {
+      !equals_ignoring_ascii_case(link.substr(0, scheme.size()), scheme)) {
     return std::nullopt;
   }
   const std::string root = std::string(origin) + "/";

@@ -4,18 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "nib/text/ascii_case.h"
+
 namespace nib {
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return result;
-}
 
 // Key names and marks as written, lower case, and their canonical form.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 38> kKeys{{
@@ -74,7 +66,7 @@ std::vector<std::string_view> split_plus(std::string_view text) {
 }
 
 std::string canonical_key(std::string_view token) {
-  const std::string name = lower(token);
+  const std::string name = ascii_lower(token);
   if (name.size() == 1 &&
       ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'))) {
     return std::string(1, name[0] >= 'a' ? static_cast<char>(name[0] - 'a' + 'A') : name[0]);
@@ -139,7 +131,7 @@ std::variant<Accelerator, std::string> parse_accelerator(std::string_view text) 
     if (parts[i].empty()) {
       return std::string("an empty part between \"+\" signs");
     }
-    bool* flag = modifier_flag(accelerator, lower(parts[i]));
+    bool* flag = modifier_flag(accelerator, ascii_lower(parts[i]));
     if (flag == nullptr) {
       return "\"" + std::string(parts[i]) + "\" is not a modifier";
     }
@@ -153,7 +145,7 @@ std::variant<Accelerator, std::string> parse_accelerator(std::string_view text) 
   }
   accelerator.key = canonical_key(parts.back());
   if (accelerator.key.empty()) {
-    return modifier_flag(accelerator, lower(parts.back())) != nullptr
+    return modifier_flag(accelerator, ascii_lower(parts.back())) != nullptr
                ? std::string("no key after the modifiers")
                : "\"" + std::string(parts.back()) + "\" is not a key";
   }

@@ -4,20 +4,13 @@
 #include <boost/url/parse.hpp>
 
 #include "nib/shell/web_constants.h"
+#include "nib/text/ascii_case.h"
 #include "nib/text/url_scheme.h"
 
 namespace nib {
 namespace {
 
 constexpr std::string_view kBlank = "about:blank";
-
-std::string ascii_lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
 
 // The framework's own addresses, which only the framework itself opens.
 bool is_framework_address(std::string_view url) {

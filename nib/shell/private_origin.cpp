@@ -3,18 +3,10 @@
 #include <boost/url/parse.hpp>
 #include <string>
 
+#include "nib/text/ascii_case.h"
+
 namespace nib {
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
-}
 
 // The scheme and host of an origin or address as the owner test compares them.
 struct SchemeHost {
@@ -27,7 +19,7 @@ SchemeHost scheme_host(std::string_view address) {
   if (!parsed) {
     return {};
   }
-  return {lower(parsed->scheme()), lower(parsed->host())};
+  return {ascii_lower(parsed->scheme()), ascii_lower(parsed->host())};
 }
 
 bool same(const SchemeHost& one, const std::string& scheme, const std::string& host) {
@@ -41,8 +33,8 @@ AddressOwner address_owner(std::string_view address, const OwnOrigins& own) {
   if (!parsed || !parsed->has_authority()) {
     return {};
   }
-  const std::string scheme = lower(parsed->scheme());
-  std::string host = lower(parsed->host());  // percent-decoded
+  const std::string scheme = ascii_lower(parsed->scheme());
+  std::string host = ascii_lower(parsed->host());  // percent-decoded
   const bool trailing_dot = host.ends_with('.');
   if (trailing_dot) {
     host.pop_back();

@@ -1,5 +1,7 @@
 #include "nib/text/url_scheme.h"
 
+#include "nib/text/ascii_case.h"
+
 namespace nib {
 namespace {
 
@@ -9,10 +11,6 @@ bool is_alpha(char c) {
 
 bool is_scheme_character(char c) {
   return is_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
-
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace

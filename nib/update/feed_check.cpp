@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "nib/core/semantic_version.h"
+#include "nib/text/ascii_case.h"
 #include "nib/update/base64.h"
 
 namespace nib::update {
@@ -67,15 +68,11 @@ std::string origin_of(std::string_view url) {
       parsed->encoded_host().empty()) {
     return {};
   }
-  std::string scheme(parsed->scheme());
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string scheme = ascii_lower(parsed->scheme());
   if (scheme != "https" && scheme != "http") {
     return {};
   }
-  std::string host(parsed->encoded_host());
-  std::transform(host.begin(), host.end(), host.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string host = ascii_lower(parsed->encoded_host());
   std::string origin = scheme + "://" + host;
   const std::string_view port = parsed->port();
   const bool default_port =

@@ -7,11 +7,21 @@
 #include "nib/shell/new_window_policy.h"
 #include "nib/shell/start_address.h"
 #include "nib/shell/window_registry.h"
+#include "nib/text/ascii_case.h"
 #include "nib/text/utf8.h"
 #include "tests/shell/fakes.h"
 
 namespace nib {
 namespace {
+
+TEST(AsciiCase, OnlyTheLettersAToZChange) {
+  // The bytes beside 'A' and 'Z' and every byte of a UTF-8 sequence ("Ä", "ß") stay as they are.
+  EXPECT_EQ(ascii_lower("@AZ[`az{"), "@az[`az{");
+  EXPECT_EQ(ascii_lower("\u00C4Bc\u00DF-9"), "\u00C4bc\u00DF-9");
+  EXPECT_TRUE(equals_ignoring_ascii_case("FiLe:", "file:"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("file", "file:"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("\u00C4", "\u00E4"));  // "Ä" is not "ä" here
+}
 
 TEST(CallOrigin, OnlyTheEngineSetOriginAttributesACall) {
   EXPECT_EQ(call_origin("nib://localhost")->kind, acl::OriginKind::local);

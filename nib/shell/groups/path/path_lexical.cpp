@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "nib/text/ascii_case.h"
+
 namespace nib::path {
 namespace {
 
@@ -11,22 +13,6 @@ bool is_separator(char c, PathFlavour flavour) {
 
 char separator(PathFlavour flavour) {
   return flavour == PathFlavour::windows ? '\\' : '/';
-}
-
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The root a path starts with: `text` as written (its length is where the rest begins), the
@@ -192,7 +178,7 @@ std::string resolve(std::string_view start, std::span<const std::string> parts,
       current = std::string(without_trailing_separators(root_of(current, flavour).normal, flavour))
                     .append(part);
     } else if (!root.drive.empty() &&
-               !equal_ignoring_case(root.drive, root_of(current, flavour).drive)) {
+               !equals_ignoring_ascii_case(root.drive, root_of(current, flavour).drive)) {
       // "D:x" while elsewhere: the only current folder of that drive known here is its root.
       current = std::string(root.drive).append("\\").append(part.substr(root.text.size()));
     } else {
@@ -222,7 +208,7 @@ std::string basename(std::string_view path, std::optional<std::string_view> ext,
   std::string_view name = last_segment(path, flavour);
   if (ext && !ext->empty() && name.size() > ext->size()) {
     const std::string_view tail = name.substr(name.size() - ext->size());
-    if (flavour == PathFlavour::windows ? equal_ignoring_case(tail, *ext) : tail == *ext) {
+    if (flavour == PathFlavour::windows ? equals_ignoring_ascii_case(tail, *ext) : tail == *ext) {
       name.remove_suffix(ext->size());
     }
   }
