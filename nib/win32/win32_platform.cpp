@@ -90,7 +90,8 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
   Win32Window* shown = window.get();  // holds the web view, so outlives its events
   auto webview = Webview2Webview::start({
       .runtime = &runtime_,
-      .user_data_folder = std::get<std::filesystem::path>(folder),
+      // The program's own folder unless the engine loader's documented inputs move it.
+      .user_data_folder = runtime_.engine_data_folder(std::get<std::filesystem::path>(folder)),
       .setup = &setup,
       .window = window->handle(),
       .background = window->background(),

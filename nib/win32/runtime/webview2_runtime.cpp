@@ -6,6 +6,7 @@
 
 #include "nib/win32/runtime/runtime_version.h"
 #include "nib/win32/system/module_folder.h"
+#include "nib/win32/system/registry_dword.h"
 
 namespace nib::win32 {
 namespace {
@@ -13,26 +14,26 @@ namespace {
 using GetVersionString = HRESULT(STDAPICALLTYPE*)(PCWSTR browser_folder, LPWSTR* version);
 
 constexpr const wchar_t* kLoaderName = L"WebView2Loader.dll";
-constexpr const wchar_t* kStableClientState =
-    L"SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 constexpr const wchar_t* kEngineLibrary = L"EBWebView\\x64\\EmbeddedBrowserWebView.dll";
 
-std::optional<std::wstring> environment_variable(const wchar_t* name) {
-  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+std::optional<std::wstring> environment_variable(std::wstring_view variable) {
+  const std::wstring name(variable);
+  const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
   if (size == 0) {
     return std::nullopt;
   }
   std::wstring value(size, L'\0');
-  value.resize(GetEnvironmentVariableW(name, value.data(), size));
+  value.resize(GetEnvironmentVariableW(name.c_str(), value.data(), size));
   if (value.empty()) {
     return std::nullopt;
   }
   return value;
 }
 
-std::optional<std::wstring> registry_text(HKEY root, const wchar_t* key, const wchar_t* name) {
+// A text value; `flags` add the registry view, and may allow expandable text.
+std::optional<std::wstring> registry_text(HKEY root, const wchar_t* key, const wchar_t* name,
+                                          DWORD flags = RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY) {
   DWORD size = 0;
-  constexpr DWORD flags = RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY;
   if (RegGetValueW(root, key, name, flags, nullptr, nullptr, &size) != ERROR_SUCCESS ||
       size < sizeof(wchar_t)) {
     return std::nullopt;
@@ -43,6 +44,22 @@ std::optional<std::wstring> registry_text(HKEY root, const wchar_t* key, const w
   }
   value.resize(wcsnlen(value.c_str(), value.size()));
   return value;
+}
+
+// A policy value as text: a string (an expandable one expanded, as RRF_RT_REG_SZ asks), or a
+// DWORD's decimal digits.
+std::optional<std::wstring> policy_value(PolicyRoot root, std::wstring_view key,
+                                         std::wstring_view name) {
+  const HKEY hive = root == PolicyRoot::machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  const std::wstring key_text(key);
+  const std::wstring name_text(name);
+  if (auto text = registry_text(hive, key_text.c_str(), name_text.c_str(), RRF_RT_REG_SZ)) {
+    return text;
+  }
+  if (auto number = registry_dword(hive, key_text.c_str(), name_text.c_str())) {
+    return std::to_wstring(*number);
+  }
+  return std::nullopt;
 }
 
 // The file version of a DLL as four dotted numbers.
@@ -86,7 +103,9 @@ Webview2Runtime Webview2Runtime::find() {
     return runtime;
   }
 
-  if (auto folder = environment_variable(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER")) {
+  runtime.overrides_ =
+      loader_overrides({environment_variable, policy_value}, module_path().filename().wstring());
+  if (const auto& folder = runtime.overrides_.browser_folder) {
     runtime.engine_library_ = (std::filesystem::path(*folder) / kEngineLibrary).wstring();
     runtime.fixed_version_ = true;
     if (auto version = file_version(runtime.engine_library_);
@@ -96,23 +115,36 @@ Webview2Runtime Webview2Runtime::find() {
     return runtime;
   }
 
-  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-    auto folder = registry_text(root, kStableClientState, L"EBWebView");
-    if (!folder) {
-      continue;
-    }
-    const std::filesystem::path runtime_folder(*folder);
-    // The folder's last component is the runtime's version.
-    const std::wstring version = runtime_folder.filename().wstring();
-    const std::wstring engine = (runtime_folder / kEngineLibrary).wstring();
-    if (runtime_version_supported(version, kMinimumRuntimeBuild) &&
-        GetFileAttributesW(engine.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      runtime.version_ = version;
-      runtime.engine_library_ = engine;
-      return runtime;
+  for (const std::wstring& channel : runtime_channel_keys(runtime.overrides_.channels)) {
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      auto folder = registry_text(root, channel.c_str(), L"EBWebView");
+      if (!folder) {
+        continue;
+      }
+      const std::filesystem::path runtime_folder(*folder);
+      // The folder's last component is the runtime's version.
+      const std::wstring version = runtime_folder.filename().wstring();
+      const std::wstring engine = (runtime_folder / kEngineLibrary).wstring();
+      if (runtime_version_supported(version, kMinimumRuntimeBuild) &&
+          GetFileAttributesW(engine.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        runtime.version_ = version;
+        runtime.engine_library_ = engine;
+        return runtime;
+      }
     }
   }
   return runtime;
+}
+
+std::filesystem::path Webview2Runtime::engine_data_folder(const std::filesystem::path& own) const {
+  if (loader_ == nullptr && overrides_.user_data_folder) {
+    return *overrides_.user_data_folder;
+  }
+  return own;
+}
+
+std::wstring Webview2Runtime::engine_arguments(const std::wstring& own) const {
+  return loader_ == nullptr ? with_added_arguments(own, overrides_.added_arguments) : own;
 }
 
 }  // namespace nib::win32

@@ -2,17 +2,23 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "nib/win32/runtime/loader_overrides.h"
 
 namespace nib::win32 {
 
 // Finds the WebView2 runtime the way the engine will later be started. First choice is
 // Microsoft's WebView2Loader.dll beside the executable (loaded by full path only, never from the
-// search path), asked for the available version with no runtime folder. Without that DLL, the
-// installed runtime is looked up directly: the folder named by WEBVIEW2_BROWSER_EXECUTABLE_FOLDER
-// (a fixed-version runtime), otherwise the stable channel's registry entry, per machine then per
-// user. A runtime older than the engine interfaces this backend uses counts as missing.
+// search path), asked for the available version with no runtime folder; that loader reads its
+// documented environment variables and policy values itself. Without that DLL, the program
+// honours them as the loader does (loader_overrides.h): a browser folder they name is a
+// fixed-version runtime; otherwise the channels' registry entries are searched in the order they
+// ask, each per machine then per user. Their data folder and added browser arguments are kept
+// for the engine's start. A runtime older than the engine interfaces this backend uses counts as
+// missing.
 class Webview2Runtime {
  public:
   static Webview2Runtime find();
@@ -26,11 +32,18 @@ class Webview2Runtime {
   const std::wstring& engine_library() const { return engine_library_; }
   bool fixed_version() const { return fixed_version_; }
 
+  // The engine's data folder: the program's own, or the one the loader's inputs name (only
+  // without the loader, which applies them itself).
+  std::filesystem::path engine_data_folder(const std::filesystem::path& own) const;
+  // The program's browser arguments with those the loader's inputs add (likewise).
+  std::wstring engine_arguments(const std::wstring& own) const;
+
  private:
   std::optional<std::wstring> version_;
   HMODULE loader_ = nullptr;
   std::wstring engine_library_;
   bool fixed_version_ = false;
+  LoaderOverrides overrides_;
 };
 
 }  // namespace nib::win32

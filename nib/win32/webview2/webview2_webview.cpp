@@ -446,7 +446,8 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->runtime = start.runtime;
   state->user_data_folder = std::move(start.user_data_folder);
   state->options = ComPtr<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions(
-      to_utf16(additional_browser_arguments(definition)), user_interface_language()));
+      start.runtime->engine_arguments(to_utf16(additional_browser_arguments(definition))),
+      user_interface_language()));
 
   const StatePointer weak = state;
   state->events = std::make_shared<NavigationEvents>(NavigationEvents::Hooks{
