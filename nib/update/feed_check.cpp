@@ -30,6 +30,21 @@ bool is_loopback_host(std::string_view host) {
   return host == "localhost" || host == "[::1]" || host.starts_with("127.");
 }
 
+std::optional<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>> version_numbers(
+    std::string_view text) {
+  try {
+    const SemanticVersion version = SemanticVersion::parse(text);
+    if (!version.pre_release.empty() || !version.build.empty()) {
+      return std::nullopt;
+    }
+    return std::tuple{version.major, version.minor, version.patch};
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 bool download_address_allowed(std::string_view url, const UpdateIdentity& self) {
   const std::string origin = origin_of(url);
   if (origin.empty()) {
@@ -46,21 +61,6 @@ bool download_address_allowed(std::string_view url, const UpdateIdentity& self) 
          std::find(self.download_origins.begin(), self.download_origins.end(), origin) !=
              self.download_origins.end();
 }
-
-std::optional<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>> version_numbers(
-    std::string_view text) {
-  try {
-    const SemanticVersion version = SemanticVersion::parse(text);
-    if (!version.pre_release.empty() || !version.build.empty()) {
-      return std::nullopt;
-    }
-    return std::tuple{version.major, version.minor, version.patch};
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
 
 std::string origin_of(std::string_view url) {
   const auto parsed = boost::urls::parse_absolute_uri(url);

@@ -77,6 +77,10 @@ std::string_view download_verdict_text(DownloadVerdict verdict);
 // scheme's default), or empty when it is not one.
 std::string origin_of(std::string_view url);
 
+// Whether an installer may be read from `url`: https on the feed's origin or an allowed download
+// origin (plain http only in test builds, and only to this computer).
+bool download_address_allowed(std::string_view url, const UpdateIdentity& self);
+
 // Whether `version` (major.minor.patch) is above `own`; false when either does not read.
 bool is_newer_version(std::string_view version, std::string_view own);
 

@@ -30,15 +30,37 @@ def windows_path(path):
 
 class Server:
     """A loopback HTTP server answering GET with the bytes of `files` by path; `requests` lists
-    the paths asked for."""
+    the paths asked for. A path in `redirects` answers 302 to its address; one in `stalls` sends
+    that many bytes of its file (None: not even the headers) and then nothing until the server
+    stops."""
 
     def __init__(self):
         files = self.files = {}
         requests = self.requests = []
+        redirects = self.redirects = {}
+        stalls = self.stalls = {}
+        stopping = self.stopping = threading.Event()
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 requests.append(self.path)
+                if self.path in redirects:
+                    self.send_response(302)
+                    self.send_header("Location", redirects[self.path])
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                if self.path in stalls:
+                    sent = stalls[self.path]
+                    if sent is not None:
+                        body = files[self.path]
+                        self.send_response(200)
+                        self.send_header("Content-Length", str(len(body)))
+                        self.end_headers()
+                        self.wfile.write(body[:sent])
+                        self.wfile.flush()
+                    stopping.wait(60)
+                    return
                 body = files.get(self.path)
                 if body is None:
                     self.send_response(404)
@@ -58,6 +80,7 @@ class Server:
         self.thread.start()
 
     def stop(self):
+        self.stopping.set()
         self.server.shutdown()
         self.server.server_close()
 
@@ -112,10 +135,10 @@ class UpdateCheck(unittest.TestCase):
             self.server.files["/%s.json" % name] = f.read()
         return out
 
-    def check(self, name, start="scheduled"):
+    def check(self, name, start="scheduled", env=None):
         status, out, err = wine.run(os.environ["QM_UPDATE_CHECK_PROBE"], [
             self.server.origin + "/%s.json" % name, windows_path(self.data), PRODUCT, "stable",
-            OWN_VERSION, start, windows_path(self.keys["publisher"][1])], timeout=120)
+            OWN_VERSION, start, windows_path(self.keys["publisher"][1])], env=env, timeout=120)
         self.assertIn(status, (0, 1), err)
         return status, out
 
@@ -179,6 +202,47 @@ class UpdateCheck(unittest.TestCase):
                 status, out = self.check(name)
                 self.assertEqual(status, 1, out)
                 self.assertIn(line, out)
+                self.assertEqual(self.installers_left(), [])
+
+    def test_redirects_are_followed_only_to_allowed_origins(self):
+        origin = self.server.origin
+        elsewhere = "http://127.0.0.2:%s/setup.exe" % origin.rsplit(":", 1)[1]
+        self.server.files["/setup.exe"] = self.installer
+        self.server.redirects.update({
+            "/moved.json": "/moved-to.json",  # the feed itself moved, on its own origin
+            "/release/setup.exe": origin + "/setup.exe",
+            "/elsewhere.exe": elsewhere,
+            "/to-file.exe": "file:///C:/windows/notepad.exe",
+            "/loop.exe": "/loop.exe",
+        })
+        self.feed("moved-to", url=origin + "/release/setup.exe")
+        status, out = self.check("moved")
+        self.assertEqual(status, 0, out)
+        self.assertIn("is ready", out)
+        cases = [
+            ("elsewhere", "redirected elsewhere than https on the feed's or an allowed origin"),
+            ("to-file", "redirected elsewhere than https on the feed's or an allowed origin"),
+            ("loop", "redirected too many times"),
+        ]
+        for name, line in cases:
+            with self.subTest(name):
+                self.data = tempfile.mkdtemp(prefix="data-", dir=self.dir)
+                self.feed(name, url=origin + "/%s.exe" % name)
+                status, out = self.check(name)
+                self.assertEqual(status, 1, out)
+                self.assertIn(line, out)
+                self.assertEqual(self.installers_left(), [])
+
+    def test_a_stalled_server_times_the_check_out(self):
+        self.server.files["/stalled.exe"] = self.installer
+        self.server.stalls.update({"/stalled-feed.json": None, "/stalled.exe": 1000})
+        self.feed("stalled-feed")
+        self.feed("stalled-download", url=self.server.origin + "/stalled.exe")
+        for name in ("stalled-feed", "stalled-download"):
+            with self.subTest(name):
+                status, out = self.check(name, env={"QM_PROBE_WAIT_MS": "1500"})
+                self.assertEqual(status, 1, out)
+                self.assertIn("timed out", out)
                 self.assertEqual(self.installers_left(), [])
 
     def test_replayed_feed_and_roll_out_started_by_the_user(self):

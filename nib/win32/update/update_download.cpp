@@ -48,22 +48,22 @@ std::int64_t now_seconds() {
 // passes the feed's size. What failed, or nothing.
 std::optional<std::string> download(const update::UpdateIdentity& self,
                                     const update::FeedPayload& release,
-                                    const std::filesystem::path& partial) {
+                                    const std::filesystem::path& partial,
+                                    const HttpTimeouts& timeouts) {
   HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return "update: cannot write " + to_utf8(partial.wstring());
   }
   bool written = true;
-  const auto failure =
-      winhttp_get(release.url, self.allow_loopback_http, release.size,
-                  [&](std::span<const std::uint8_t> bytes) {
-                    DWORD wrote = 0;
-                    written = written &&
-                              WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                        &wrote, nullptr) &&
-                              wrote == bytes.size();
-                  });
+  const auto failure = winhttp_get(
+      release.url, self, release.size, timeouts, [&](std::span<const std::uint8_t> bytes) {
+        DWORD wrote = 0;
+        written =
+            written &&
+            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+            wrote == bytes.size();
+      });
   CloseHandle(file);
   if (failure) {
     return failure->over_limit
@@ -94,11 +94,11 @@ std::pair<std::uint64_t, update::Sha256Digest> size_and_digest(HANDLE held) {
 
 UpdateCheckResult check_for_update(const update::UpdateIdentity& self,
                                    const std::filesystem::path& data_folder,
-                                   update::CheckStart start) {
+                                   update::CheckStart start, const HttpTimeouts& timeouts) {
   const auto state_path = data_folder / std::string(kStateFileName);
   update::UpdateState state = read_state(state_path);
   std::string feed;
-  if (const auto failure = winhttp_get(self.feed_url, self.allow_loopback_http, kMaxFeedSize,
+  if (const auto failure = winhttp_get(self.feed_url, self, kMaxFeedSize, timeouts,
                                        [&feed](std::span<const std::uint8_t> bytes) {
                                          feed.append(bytes.begin(), bytes.end());
                                        })) {
@@ -118,7 +118,7 @@ UpdateCheckResult check_for_update(const update::UpdateIdentity& self,
 
   const auto installer = data_folder / ("update-" + check.release.version + ".exe");
   const std::filesystem::path partial = installer.wstring() + L".part";
-  if (auto failure = download(self, check.release, partial)) {
+  if (auto failure = download(self, check.release, partial, timeouts)) {
     DeleteFileW(partial.c_str());
     return {*failure, std::nullopt};
   }

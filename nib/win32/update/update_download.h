@@ -7,6 +7,7 @@
 #include <string>
 
 #include "nib/update/feed_check.h"
+#include "nib/win32/update/winhttp_get.h"
 
 namespace nib::win32 {
 
@@ -27,9 +28,10 @@ struct UpdateCheckResult {
 // (update::check_feed) against the state kept in `data_folder` ("update-state", written back with
 // the highest serial seen), and for a release that passes downloads its installer into
 // `data_folder` as "update-<version>.exe" (under a partial name until verified), checking its
-// size as it comes and its SHA-256 at the end. Any failure leaves no installer behind.
+// size as it comes and its SHA-256 at the end. Any failure leaves no installer behind. Each
+// request is bounded by `timeouts`.
 UpdateCheckResult check_for_update(const update::UpdateIdentity& self,
                                    const std::filesystem::path& data_folder,
-                                   update::CheckStart start);
+                                   update::CheckStart start, const HttpTimeouts& timeouts = {});
 
 }  // namespace nib::win32

@@ -2,7 +2,10 @@
 //   update_check_probe FEED_URL DATA_FOLDER PRODUCT CHANNEL VERSION user|scheduled KEY_DER...
 // prints the check's log line, and for a prepared installer its path and whether another
 // program can open it for writing ("held" when it cannot). Exit 0 when an installer is ready.
+// QM_PROBE_WAIT_MS, when set, bounds each step of a request instead of the program's own times.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,7 +35,12 @@ int wmain(int argc, wchar_t** argv) {
   }
   const auto start = std::wstring(argv[6]) == L"user" ? nib::update::CheckStart::user
                                                       : nib::update::CheckStart::scheduled;
-  const auto result = nib::win32::check_for_update(self, argv[2], start);
+  nib::win32::HttpTimeouts timeouts;
+  if (const char* wait = std::getenv("QM_PROBE_WAIT_MS")) {
+    const std::chrono::milliseconds step(std::atoi(wait));
+    timeouts = {step, step, step, step, timeouts.whole};
+  }
+  const auto result = nib::win32::check_for_update(self, argv[2], start, timeouts);
   std::printf("%s\n", result.log_line.c_str());
   if (!result.ready) {
     return 1;
