@@ -105,6 +105,12 @@ BAD_BRANDS = [
      "aptRepository", "https://"),
     ("apt repository with a query", {"aptRepository": "https://apt.ledgerlark.example/?x=1"},
      "aptRepository", "no space, quote, query"),
+    ("rpm repository on plain http", {"rpmRepository": "http://rpm.ledgerlark.example"},
+     "rpmRepository", "https://"),
+    ("package kinds not a list", {"packageKinds": "deb"}, "packageKinds", "must be a list"),
+    ("no package kind", {"packageKinds": []}, "packageKinds", "one or more"),
+    ("unknown package kind", {"packageKinds": ["deb", "snap"]}, "packageKinds", '"appimage"'),
+    ("package kind twice", {"packageKinds": ["rpm", "rpm"]}, "packageKinds", "none twice"),
 ]
 
 
@@ -209,6 +215,17 @@ class BrandFileTest(unittest.TestCase):
                       self.read("include/config/updates.h"))
         self.assertIn("MimeType=x-scheme-handler/lark;\n", self.read("deb/app.desktop"))
         self.assertIn('!define DEEP_LINK_SCHEME "lark"', self.read("nsis/brand.nsh"))
+
+    def test_package_kinds_default_to_all_and_keep_the_build_order(self):
+        self.assertEqual(read_brand(self.write_brand()).package_kinds,
+                         ("deb", "rpm", "appimage", "nsis", "msi"))
+        brand = read_brand(self.write_brand({"packageKinds": ["msi", "appimage"],
+                                             "rpmRepository": "https://rpm.example/desk"}))
+        self.assertEqual(brand.package_kinds, ("appimage", "msi"))
+        self.assertEqual(brand.rpm_repository, "https://rpm.example/desk")
+        result = self.generate({"packageKinds": ["rpm", "deb"]})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("QM_PACKAGE_KINDS='deb rpm'\n", self.read("brand.env"))
 
     def test_slug_is_the_ascii_lower_case_name(self):
         for name, slug in (("Ledger Lärk", "ledger-lark"), ("  ÉCU & Co. 2 ", "ecu-co-2"),

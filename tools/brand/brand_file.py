@@ -15,6 +15,10 @@ from dataclasses import dataclass
 from typing import Optional
 
 
+# Every kind of package the build makes, in the order package.sh makes them.
+PACKAGE_KINDS = ("deb", "rpm", "appimage", "nsis", "msi")
+
+
 class BrandError(Exception):
     """A brand file that cannot be used; the message names the field and its rule."""
 
@@ -33,6 +37,8 @@ class Brand:
     remember_window: bool
     deep_link_scheme: str
     apt_repository: Optional[str] = None  # the https address of the brand's apt repository
+    rpm_repository: Optional[str] = None  # the https address of the brand's rpm repository
+    package_kinds: tuple = PACKAGE_KINDS  # the kinds package.sh makes, in PACKAGE_KINDS' order
     updates: Optional["UpdateSettings"] = None  # None: the program looks for no updates
 
     @property
@@ -59,7 +65,7 @@ DEFAULT = Brand(product_name="quillmere", identifier="com.quillmere.app", versio
 
 REQUIRED = ("productName", "identifier", "version", "publisher", "hostedAppUrl", "icon")
 OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme",
-            "aptRepository", "updates")
+            "aptRepository", "rpmRepository", "packageKinds", "updates")
 UPDATE_FIELDS = ("feedUrl", "publicKeys", "channel", "downloadOrigins")
 # The DER SubjectPublicKeyInfo of a P-256 key up to its point: an EC key on the named curve
 # prime256v1, then an uncompressed point of 64 bytes.
@@ -154,14 +160,25 @@ def _homepage(data):
     return value
 
 
-def _apt_repository(data):
-    if "aptRepository" not in data:
+def _repository(data, field):
+    if field not in data:
         return None
-    value = _text(data, "aptRepository")
+    value = _text(data, field)
     if not re.fullmatch(r"https://%s%s(/[A-Za-z0-9._~%%!$&'()*+,;=:@/-]*)?" % (HOST, PORT), value):
-        _fail("aptRepository", value, "must be an https:// address (a host, an optional port "
+        _fail(field, value, "must be an https:// address (a host, an optional port "
               "and path) with no space, quote, query or fragment")
     return value
+
+
+def _package_kinds(data):
+    if "packageKinds" not in data:
+        return PACKAGE_KINDS
+    value = data["packageKinds"]
+    if not isinstance(value, list) or not value or len(set(map(str, value))) != len(value) or \
+            not all(isinstance(kind, str) and kind in PACKAGE_KINDS for kind in value):
+        _fail("packageKinds", value, "must be a list of one or more of %s, none twice" %
+              ", ".join('"%s"' % kind for kind in PACKAGE_KINDS))
+    return tuple(kind for kind in PACKAGE_KINDS if kind in value)
 
 
 def _hosted_app_url(data, allow_loopback_http):
@@ -331,6 +348,8 @@ def read_brand(path, allow_loopback_http=False):
         single_instance=_switch(data, "singleInstance", DEFAULT.single_instance),
         remember_window=_switch(data, "rememberWindow", DEFAULT.remember_window),
         deep_link_scheme=_deep_link_scheme(data),
-        apt_repository=_apt_repository(data),
+        apt_repository=_repository(data, "aptRepository"),
+        rpm_repository=_repository(data, "rpmRepository"),
+        package_kinds=_package_kinds(data),
         updates=_updates(data, allow_loopback_http),
     )

@@ -240,6 +240,8 @@ def shell_values(brand, icon_dir):
         ("QM_VERSION", brand.version),
         ("QM_ICON_DIR", icon_dir),
         ("QM_APT_REPOSITORY", brand.apt_repository or ""),
+        ("QM_RPM_REPOSITORY", brand.rpm_repository or ""),
+        ("QM_PACKAGE_KINDS", " ".join(brand.package_kinds)),
         ("QM_PUBLISHER", brand.publisher),
         ("QM_UPDATE_FEED_URL", brand.updates.feed_url if brand.updates else ""),
         ("QM_UPDATE_CHANNEL", brand.updates.channel if brand.updates else ""),
