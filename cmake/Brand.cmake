@@ -58,7 +58,8 @@ if(NOT brand_status EQUAL 0)
 endif()
 include("${QM_BRAND_DIR}/values.cmake")
 
-file(GLOB brand_templates "${CMAKE_SOURCE_DIR}/packaging/deb/*.in")
+file(GLOB brand_templates "${CMAKE_SOURCE_DIR}/packaging/deb/*.in"
+                          "${CMAKE_SOURCE_DIR}/packaging/rpm/*.in")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/tools/brand/make_brand_files.py"
   "${CMAKE_SOURCE_DIR}/tools/brand/brand_file.py" ${brand_templates})

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Ships the program: the Linux program in its Debian package and the Windows program in its
-# installer, both carrying the brand of BRAND_FILE (without one, quillmere's own).
+# Ships the program: the Linux program in its Debian package, its rpm package and its AppImage,
+# and the Windows program in its installer, all carrying the brand of BRAND_FILE (without one,
+# quillmere's own).
 #
-#   ./scripts/package.sh [SIGNING OPTIONS] [APT OPTIONS] [UPDATE OPTIONS] [BRAND_FILE]
+#   ./scripts/package.sh [SIGNING OPTIONS] [APT OPTIONS] [RPM AND APPIMAGE OPTIONS]
+#                        [UPDATE OPTIONS] [BRAND_FILE]
 #
 # Installs the Debian packages it needs, builds the shipped Linux program (preset "release")
-# and its package (packaging/build-deb.sh), then the shipped Windows program (preset
+# and its packages (packaging/build-deb.sh, packaging/rpm/build-rpm.sh,
+# packaging/appimage/build-appimage.sh), then the shipped Windows program (preset
 # "windows-release", cross-built with mingw-w64) and its NSIS installer, and leaves exactly
-#   dist/<slug>_<version>_amd64.deb  and  dist/<slug>-<version>-setup.exe
-# (and dist/apt/ for a brand with an apt repository), printing their paths and sizes. With
+#   dist/<slug>_<version>_amd64.deb, dist/<slug>-<version>-1.x86_64.rpm,
+#   dist/<slug>-<version>-x86_64.AppImage  and  dist/<slug>-<version>-setup.exe
+# (and dist/apt/, dist/rpm/ for a brand with an apt or rpm repository), printing their paths
+# and sizes; a brand's "packageKinds" picks fewer. With
 # --update-key (the publisher's PEM private key of the brand's updates.publicKeys, kept outside
 # this checkout; two during a key rotation) it also writes dist/update/<channel>.json, the signed
 # feed offering the installer: its serial is the time, or one more than that of --previous-feed
@@ -41,6 +46,14 @@
 #   --apt-repo DIR       the repository published before (outside dist/): its packages stay
 #   --apt-valid-days N   days until apt refuses the repository unless published again (28)
 #
+# The .rpm and the AppImage (scripts/linux-package-options.sh):
+#   --rpm-gpg-home DIR   signs the .rpm; for a brand with an "rpmRepository" (needed then) also
+#                        publishes it as a signed rpm repository, dist/rpm/
+#                        (tools/rpm/publish_rpm_repository.py), and the package registers it
+#   --rpm-key ID         which of its keys signs (needed when it holds more than one)
+#   --rpm-repo DIR       the rpm repository published before (outside dist/): its packages stay
+#   --appimage-gpg-home DIR, --appimage-key ID   sign the AppImage the same way
+#
 #   QM_DIST_DIR  where the files go (default dist)
 #   QM_JOBS      build parallelism (default: number of cores)
 #   QM_HOST_TOOLS_DIR  the native generators to run in the Windows build (default: built here)
@@ -52,7 +65,8 @@ while [ "$#" -gt 0 ]; do
   case "$1" in
     --sign-pkcs11-module | --sign-key | --sign-cert | --sign-pin-file | --sign-pkcs12 | \
       --sign-password-file | --sign-command | --timestamp-url | --apt-gpg-home | --apt-key | \
-      --apt-repo | --apt-valid-days)
+      --apt-repo | --apt-valid-days | --rpm-gpg-home | --rpm-key | --rpm-repo | \
+      --appimage-gpg-home | --appimage-key)
       [ "$#" -ge 2 ] || { echo "package.sh: $1 needs a value" >&2; exit 1; }
       option["$1"]="$2"
       shift 2
@@ -88,7 +102,7 @@ if [ "${#feed_args[@]}" -gt 0 ] && [[ " ${feed_args[*]} " != *" --key "* ]]; the
 fi
 # Paths given are relative to where the script was called from.
 for name in --sign-pkcs11-module --sign-cert --sign-pin-file --sign-pkcs12 \
-  --sign-password-file --apt-gpg-home --apt-repo; do
+  --sign-password-file --apt-gpg-home --apt-repo --rpm-gpg-home --rpm-repo --appimage-gpg-home; do
   [ -z "${option[$name]:-}" ] || option[$name]="$(realpath -m -- "${option[$name]}")"
 done
 cd "$(dirname "$0")/.."
@@ -106,6 +120,12 @@ if [ -n "${option[--apt-repo]:-}" ] &&
     "give a copy kept elsewhere" >&2
   exit 1
 fi
+if [ -n "${option[--rpm-repo]:-}" ] &&
+  [[ "${option[--rpm-repo]}/" == "$(realpath "$dist")/"* ]]; then
+  echo "package.sh: --rpm-repo: ${option[--rpm-repo]} is inside $dist, which is emptied first;" \
+    "give a copy kept elsewhere" >&2
+  exit 1
+fi
 find "$dist" -mindepth 1 -delete
 
 # shellcheck source=scripts/windows/signing-options.sh
@@ -114,14 +134,21 @@ check_signing_options
 # shellcheck source=scripts/apt-options.sh
 source scripts/apt-options.sh
 check_apt_options
+# shellcheck source=scripts/linux-package-options.sh
+source scripts/linux-package-options.sh
+check_linux_package_options
 
-./scripts/install-deps.sh build deb-package icons windows signing
+./scripts/install-deps.sh build deb-package rpm-package appimage icons windows signing
 
 # Configuring checks the brand file and writes its values, before anything is built.
 cmake --preset release -B "$linux_build" -DQM_BRAND_FILE="$brand_file" >/dev/null
 # shellcheck source=/dev/null
 source "$linux_build/brand/brand.env"
 check_apt_brand
+check_rpm_brand
+# The kinds of package the brand asks for ("packageKinds"; all by default).
+wants() { [[ " $QM_PACKAGE_KINDS " == *" $1 "* ]]; }
+made=()
 apt_build=build/package-apt
 publish=(/usr/bin/python3 tools/apt/publish_apt_repository.py
   --gpg-home "${option[--apt-gpg-home]:-}" ${option[--apt-key]:+--key "${option[--apt-key]}"})
@@ -133,49 +160,78 @@ if [ -n "${option[--apt-gpg-home]:-}" ]; then
   export QM_DEB_APT_KEYRING="$PWD/$apt_build/keyring.pgp"
 fi
 
-QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package-deb \
-  ./packaging/build-deb.sh ${brand_file:+"$brand_file"}
-# shellcheck source=/dev/null
-source "$linux_build/brand/brand.env"
 deb="build/package-deb/${QM_SLUG}_${QM_VERSION}_$(dpkg --print-architecture).deb"
-
-# The Windows build runs the generators built natively (preset host-tools, or those of an
-# existing native build named by QM_HOST_TOOLS_DIR) and decodes with Brotli, libpng and zlib
-# built from Debian's source packages.
-host_tools="${QM_HOST_TOOLS_DIR:-}"
-if [ -z "$host_tools" ]; then
-  cmake --preset host-tools >/dev/null
-  cmake --build --preset host-tools -j "$jobs"
-  host_tools="$PWD/build/host-tools/host-tools"
+if wants deb; then
+  QM_DEB_JOBS="$jobs" QM_DEB_BUILD_DIR="$linux_build" QM_DEB_OUT_DIR=build/package-deb \
+    ./packaging/build-deb.sh ${brand_file:+"$brand_file"}
+  made+=("$deb")
 fi
-for package in brotli libpng1.6 zlib; do
-  ./scripts/windows/debian-source.sh "$package" "build/debian-sources/$package"
-done
-signer=""
-[ -z "${QM_SIGNING_METHOD:-}" ] || signer="$PWD/scripts/windows/sign-file.sh"
-cmake --preset windows-release -B "$windows_build" -DQM_BRAND_FILE="$brand_file" \
-  -DQM_HOST_TOOLS_DIR="$host_tools" -DQM_WINDOWS_SIGNER="$signer" >/dev/null
-installer="$windows_build/packaging/windows/${QM_SLUG}-${QM_VERSION}-setup.exe"
-# A signed installer is always packed anew: the key may differ from the last run's.
-[ -z "$signer" ] || rm -f "$installer"
-cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
-[ -n "$signer" ] ||
-  echo "package.sh: the Windows program, uninstaller and installer are unsigned" \
-    "(no signing options)"
+rpm="build/package-rpm/$QM_SLUG-$QM_VERSION-1.x86_64.rpm"
+if wants rpm; then
+  QM_RPM_JOBS="$jobs" QM_RPM_BUILD_DIR="$linux_build" QM_RPM_OUT_DIR=build/package-rpm \
+    QM_RPM_GPG_HOME="${option[--rpm-gpg-home]:-}" QM_RPM_KEY="${option[--rpm-key]:-}" \
+    ./packaging/rpm/build-rpm.sh ${brand_file:+"$brand_file"}
+  made+=("$rpm")
+fi
+if wants appimage; then
+  QM_APPIMAGE_JOBS="$jobs" QM_APPIMAGE_BUILD_DIR="$linux_build" \
+    QM_APPIMAGE_OUT_DIR=build/package-appimage \
+    QM_APPIMAGE_GPG_HOME="${option[--appimage-gpg-home]:-}" \
+    QM_APPIMAGE_KEY="${option[--appimage-key]:-}" \
+    ./packaging/appimage/build-appimage.sh ${brand_file:+"$brand_file"}
+  made+=("build/package-appimage/$QM_SLUG-$QM_VERSION-x86_64.AppImage")
+fi
+
+if wants nsis || wants msi; then
+  # The Windows build runs the generators built natively (preset host-tools, or those of an
+  # existing native build named by QM_HOST_TOOLS_DIR) and decodes with Brotli, libpng and zlib
+  # built from Debian's source packages.
+  host_tools="${QM_HOST_TOOLS_DIR:-}"
+  if [ -z "$host_tools" ]; then
+    cmake --preset host-tools >/dev/null
+    cmake --build --preset host-tools -j "$jobs"
+    host_tools="$PWD/build/host-tools/host-tools"
+  fi
+  for package in brotli libpng1.6 zlib; do
+    ./scripts/windows/debian-source.sh "$package" "build/debian-sources/$package"
+  done
+  signer=""
+  [ -z "${QM_SIGNING_METHOD:-}" ] || signer="$PWD/scripts/windows/sign-file.sh"
+  cmake --preset windows-release -B "$windows_build" -DQM_BRAND_FILE="$brand_file" \
+    -DQM_HOST_TOOLS_DIR="$host_tools" -DQM_WINDOWS_SIGNER="$signer" >/dev/null
+  installer="$windows_build/packaging/windows/${QM_SLUG}-${QM_VERSION}-setup.exe"
+  # A signed installer is always packed anew: the key may differ from the last run's.
+  [ -z "$signer" ] || rm -f "$installer"
+  cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
+  [ -n "$signer" ] ||
+    echo "package.sh: the Windows program, uninstaller and installer are unsigned" \
+      "(no signing options)"
+fi
 
 # The brand's apt repository: this package beside those of --apt-repo, signed.
-if [ -n "${option[--apt-gpg-home]:-}" ]; then
+if [ -n "${option[--apt-gpg-home]:-}" ] && wants deb; then
   "${publish[@]}" --out "$apt_build/apt" --deb "$deb" --slug "$QM_SLUG" --origin "$QM_PUBLISHER" \
     ${option[--apt-repo]:+--from "${option[--apt-repo]}"} \
     ${option[--apt-valid-days]:+--valid-days "${option[--apt-valid-days]}"}
 fi
 
-cp "$deb" "$installer" "$dist/"
-[ -z "${option[--apt-gpg-home]:-}" ] || cp -r "$apt_build/apt" "$dist/"
-for file in "$dist/$(basename "$deb")" "$dist/$(basename "$installer")"; do
-  echo "$file $(stat -c %s "$file") bytes"
+# The brand's rpm repository: this package beside those of --rpm-repo, signed.
+if [ -n "${QM_RPM_REPOSITORY:-}" ] && wants rpm; then
+  rm -rf build/package-rpm/rpm
+  /usr/bin/python3 tools/rpm/publish_rpm_repository.py --out build/package-rpm/rpm --rpm "$rpm" \
+    --gpg-home "${option[--rpm-gpg-home]}" --slug "$QM_SLUG" \
+    ${option[--rpm-key]:+--key "${option[--rpm-key]}"} \
+    ${option[--rpm-repo]:+--from "${option[--rpm-repo]}"}
+fi
+
+! wants nsis || made+=("$installer")
+cp "${made[@]}" "$dist/"
+[ -z "${option[--apt-gpg-home]:-}" ] || ! wants deb || cp -r "$apt_build/apt" "$dist/"
+[ -z "${QM_RPM_REPOSITORY:-}" ] || ! wants rpm || cp -r build/package-rpm/rpm "$dist/"
+for file in "${made[@]}"; do
+  echo "$dist/$(basename "$file") $(stat -c %s "$dist/$(basename "$file")") bytes"
 done
-if [ "${#feed_args[@]}" -gt 0 ]; then
+if [ "${#feed_args[@]}" -gt 0 ] && wants nsis; then
   ./tools/update-feed/feed-for-installer.sh "$linux_build/brand/brand.env" \
     "$dist/$(basename "$installer")" "$dist" "${feed_args[@]}"
 fi

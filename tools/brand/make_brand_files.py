@@ -10,6 +10,7 @@
   deb/*                       the Debian package's control file, changelog, copyright, desktop
                               entry, metainfo and manual page, from the templates in
                               packaging/deb (fields the package build knows later stay @NAME@)
+  rpm/package.spec            the rpm spec, from packaging/rpm/package.spec.in
 
 A file is rewritten only when its content changes, so an unchanged brand rebuilds nothing.
 
@@ -214,6 +215,18 @@ def deb_files(brand, scheme, templates):
     }
 
 
+def rpm_spec(brand, scheme, template):
+    values = deb_values(brand, scheme)
+    values.update({
+        "RPM_URL": "URL: %s" % brand.homepage if brand.homepage else "",
+        "RPM_DESCRIPTION": "\n".join(textwrap.wrap(LONG_DESCRIPTION.format(
+            name=brand.product_name), 76)),
+        "PUBLISHER": brand.publisher,
+    })
+    # rpm expands % in every field; the brand's texts are taken as they are.
+    return fill(template, {k: v.replace("%", "%%") for k, v in values.items()})
+
+
 def cmake_values(brand, hosted_app_url):
     def on(value):
         return "ON" if value else "OFF"
@@ -278,6 +291,10 @@ def main():
         with open(os.path.join(template_dir, name), encoding="utf-8") as f:
             templates[name] = f.read()
 
+    with open(os.path.join(args.source_dir, "packaging", "rpm", "package.spec.in"),
+              encoding="utf-8") as f:
+        spec_template = f.read()
+
     out = args.out
     files = {
         "values.cmake": cmake_values(brand, brand.hosted_app_url),
@@ -286,6 +303,7 @@ def main():
         "include/config/updates.h": updates_header(brand),
         "include/version_strings.h": version_strings_header(brand),
         "nsis/brand.nsh": nsis_include(brand, scheme),
+        "rpm/package.spec": rpm_spec(brand, scheme, spec_template),
     }
     files.update({"deb/" + name: text for name, text in deb_files(brand, scheme,
                                                                     templates).items()})
