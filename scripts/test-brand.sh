@@ -38,6 +38,7 @@ cp tests/brand/fixture/lark.svg "$apt_brand/"
 import json, sys
 brand = json.load(open(sys.argv[1], encoding="utf-8"))
 brand["aptRepository"] = "https://apt.ledgerlark.example/desk"
+brand["rpmRepository"] = "https://rpm.ledgerlark.example/desk"
 json.dump(brand, open(sys.argv[2], "w", encoding="utf-8"), ensure_ascii=False, indent=2)
 BRAND
 export SOFTHSM2_CONF="$keys/softhsm2.conf"
@@ -48,13 +49,18 @@ signing=(--sign-pkcs11-module "$module"
 
 started=$(date +%s)
 QM_DIST_DIR="$dist" ./scripts/package.sh "${signing[@]}" --apt-gpg-home "$gnupg" \
-  "$apt_brand/brand.json"
+  --rpm-gpg-home "$gnupg" --appimage-gpg-home "$gnupg" "$apt_brand/brand.json"
 echo "test-brand.sh: package.sh built the test brand in $(($(date +%s) - started)) s"
 
 export QM_BRAND_DIST="$PWD/$dist"
 # The signed program, as the installer packs it.
 export QM_BRAND_WINDOWS_EXE="$PWD/build/package-windows/packaging/windows/staging/ledger-lark.exe"
 export QM_SIGNING_AUTHORITY="$keys/ca.pem"
+# The public key that signed the .rpm, its repository and the AppImage, and the tool that reads
+# package-kind markers back.
+export QM_BRAND_GPG_KEY="$keys/linux-signing-key.asc"
+gpg --homedir "$gnupg" --batch --quiet --armor --export >"$QM_BRAND_GPG_KEY"
+export QM_STAMP_TOOL="$PWD/build/package-linux/host-tools/stamp-package-kind"
 # The stand-in engine of the Windows test build (scripts/build-windows.sh windows); without it
 # the test of the program under Wine skips.
 export QM_STAND_IN_LOADER="$PWD/build/windows/tests/windows/WebView2Loader.dll"
@@ -63,6 +69,29 @@ export PYTHONDONTWRITEBYTECODE=1
 /usr/bin/python3 tests/windows/wine.py setup
 trap '/usr/bin/python3 tests/windows/wine.py cleanup; forget_keys' EXIT
 /usr/bin/python3 tests/brand/test_branded_packages.py || status=1
+
+# A brand's "packageKinds" picks fewer: only the .rpm and the AppImage, and no Windows build.
+kinds="$out/kinds"
+rm -rf "$kinds"
+mkdir -p "$kinds/dist"
+cp tests/brand/fixture/lark.svg "$kinds/"
+sed -e 's|"icon"|"packageKinds": ["appimage", "rpm"], "icon"|' tests/brand/fixture/brand.json \
+  >"$kinds/brand.json"
+if ! QM_DIST_DIR="$kinds/dist" ./scripts/package.sh "$kinds/brand.json" >"$kinds/out" 2>&1; then
+  cat "$kinds/out" >&2
+  echo "test-brand.sh: package.sh failed for a brand with packageKinds" >&2
+  status=1
+elif [ "$(cd "$kinds/dist" && ls | tr '\n' ' ')" != \
+  "ledger-lark-2.3.1-1.x86_64.rpm ledger-lark-2.3.1-x86_64.AppImage " ]; then
+  echo "test-brand.sh: packageKinds [appimage, rpm] left: $(ls "$kinds/dist")" >&2
+  status=1
+elif grep -q "package-windows" "$kinds/out"; then
+  echo "test-brand.sh: packageKinds [appimage, rpm] built the Windows program" >&2
+  status=1
+else
+  echo "test-brand.sh: packageKinds [appimage, rpm] left only those two:" \
+    "$(grep '^.*/dist/' "$kinds/out" | tr '\n' ' ')"
+fi
 
 # Broken brand files stop package.sh before anything is built, and nothing is left in dist.
 refused="$out/refused"
@@ -91,6 +120,8 @@ version|s/"2.3.1"/"2.3"/
 icon|s/lark.svg/missing.svg/
 deepLinkScheme|s/"ledgerlark"/"https"/
 aptRepository|s|"icon"|"aptRepository": "http://apt.ledgerlark.example", "icon"|
+rpmRepository|s|"icon"|"rpmRepository": "https://rpm.example/?q", "icon"|
+packageKinds|s|"icon"|"packageKinds": ["deb", "snap"], "icon"|
 CASES
 
 # So do wrong options: one line naming the option.
@@ -119,5 +150,8 @@ done <<'CASES'
 --timestamp-url|--sign-pkcs12 "$keys/signing.p12" --timestamp-url ftp://time.example
 --apt-gpg-home|--apt-gpg-home /nonexistent/gnupg
 --apt-key|--apt-key 0123ABCD
+--rpm-key|--rpm-key 0123ABCD
+--rpm-gpg-home|--rpm-gpg-home /nonexistent/gnupg
+--appimage-gpg-home|--appimage-gpg-home /nonexistent/gnupg
 CASES
 exit "$status"

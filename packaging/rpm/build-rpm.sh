@@ -84,7 +84,8 @@ signing=()
 if [ -n "$gpg_home" ]; then
   fingerprint="$(/usr/bin/python3 tools/rpm/publish_rpm_repository.py --gpg-home "$gpg_home" \
     ${QM_RPM_KEY:+--key "$QM_RPM_KEY"} --fingerprint)"
-  signing=(--define "_gpg_path $gpg_home" --define "_gpg_name $fingerprint")
+  signing=(--define "_gpg_path $gpg_home" --define "_gpg_name $fingerprint"
+    --define "__gpg $(command -v gpg)")
 fi
 # The brand's own repository, checked with its own key.
 repository=0
@@ -117,22 +118,25 @@ rpmbuild -bb --quiet --target x86_64 \
   --define "_buildhost reproducible" "$work/$slug.spec" >"$work/rpmbuild.log" 2>&1 ||
   { cat "$work/rpmbuild.log" >&2; exit 1; }
 mv "$work/rpms/$(basename "$package")" "$package"
-if [ -n "$gpg_home" ]; then
-  rpmsign --addsign "${signing[@]}" "$package" >/dev/null
-fi
 
 check_dir="$work/check"
 mkdir -p "$check_dir"
 (cd "$check_dir" && rpm2cpio "$OLDPWD/$package" | cpio -idm --quiet)
 desktop-file-validate "$check_dir/usr/share/applications/$identifier.desktop"
 appstreamcli validate --no-net --explain "$check_dir/usr/share/metainfo/$identifier.metainfo.xml"
-unsigned=()
-[ -n "$gpg_home" ] || unsigned=(--rpmlintrc "$here/rpmlint-unsigned")
-rpmlint --config "$here/rpmlint.toml" "${unsigned[@]}" "$package" >"$work/rpmlint.log" 2>&1 || true
+# rpmlint checks the package before it is signed: it would check a signature against the keys
+# of this machine's rpm database, which never holds the publisher's (rpm -K checks it, with
+# the key, where the package is installed).
+rpmlint --config "$here/rpmlint.toml" --rpmlintrc "$here/rpmlint-unsigned" "$package" \
+  >"$work/rpmlint.log" 2>&1 || true
 if ! grep -q " 0 errors, 0 warnings" "$work/rpmlint.log"; then
   cat "$work/rpmlint.log" >&2
   echo "build-rpm.sh: rpmlint found problems in $package" >&2
   exit 1
+fi
+if [ -n "$gpg_home" ]; then
+  GPG_TTY="" rpmsign --addsign "${signing[@]}" "$package" >/dev/null 2>"$work/rpmsign.log" ||
+    { cat "$work/rpmsign.log" >&2; exit 1; }
 fi
 rm -rf "$work"
 

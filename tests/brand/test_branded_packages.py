@@ -14,6 +14,7 @@ what is missing skip. Run with Debian's python3, which has pefile.
 import configparser
 import glob
 import gzip
+import hashlib
 import os
 import shutil
 import struct
@@ -32,6 +33,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "windows"))
 import harness  # noqa: E402
 import wine  # noqa: E402
 import x11  # noqa: E402
+from test_appimage import ImageProgram  # noqa: E402
 from test_installer import wait_until_gone  # noqa: E402
 
 NAME = "Ledger Lärk"
@@ -43,6 +45,19 @@ SCHEME = "ledgerlark"
 APT_REPOSITORY = "https://apt.ledgerlark.example/desk"  # what scripts/test-brand.sh gives
 APT_SOURCE = "/etc/apt/sources.list.d/%s.sources" % SLUG
 APT_KEYRING = "/usr/share/keyrings/%s-archive-keyring.pgp" % SLUG
+RPM_REPOSITORY = "https://rpm.ledgerlark.example/desk"  # what scripts/test-brand.sh gives
+RPM_REPO_FILE = "/etc/yum.repos.d/%s.repo" % SLUG
+RPM_KEY_FILE = "/etc/pki/rpm-gpg/RPM-GPG-KEY-%s" % SLUG
+# The files of the program and its desktop integration, in every Linux package.
+PROGRAM_FILES = [
+    "usr/bin/" + SLUG,
+    "usr/share/applications/%s.desktop" % IDENTIFIER,
+    "usr/share/metainfo/%s.metainfo.xml" % IDENTIFIER,
+    "usr/share/icons/hicolor/32x32/apps/%s.png" % IDENTIFIER,
+    "usr/share/icons/hicolor/128x128/apps/%s.png" % IDENTIFIER,
+    "usr/share/icons/hicolor/256x256/apps/%s.png" % IDENTIFIER,
+    "usr/share/man/man1/%s.1.gz" % SLUG,
+]
 RED, BLUE, CLEAR = (255, 0, 0, 255), (0, 0, 255, 255), None
 # Points of the 128 by 128 icon and the colour the test picture has there (CLEAR: alpha 0).
 ICON_POINTS = {(32, 64): RED, (96, 96): BLUE, (96, 32): CLEAR}
@@ -221,6 +236,294 @@ class BrandedDebianPackage(unittest.TestCase, IconChecks):
         self.assert_picture(argb_at)
         self.assertTrue(os.path.isdir(os.path.join(sandbox.data_home, IDENTIFIER)))
         self.assertFalse(os.path.exists(os.path.join(sandbox.data_home, "com.quillmere.app")))
+        self.assertEqual(program.close_window(), 0, program.stderr())
+
+
+class UnpackedLinuxPackage(IconChecks):
+    """Checks shared by the .rpm and the AppImage, on the package unpacked into self.root."""
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def text(self, relative):
+        opener = gzip.open if relative.endswith(".gz") else open
+        with opener(self.path(relative), "rt", encoding="utf-8") as f:
+            return f.read()
+
+    def assert_program_and_desktop_files(self, marker, kind):
+        tool = os.environ.get("QM_STAMP_TOOL", "")
+        if os.path.isfile(tool):
+            out = subprocess.run([tool, "--read", self.path("usr/bin/" + SLUG)], check=True,
+                                 capture_output=True, text=True).stdout
+            self.assertEqual(out, "text: %s\nkind: %s\n" % (marker, kind))
+        entry = self.path("usr/share/applications/%s.desktop" % IDENTIFIER)
+        metainfo = self.path("usr/share/metainfo/%s.metainfo.xml" % IDENTIFIER)
+        for command in (["desktop-file-validate", entry],
+                        ["appstreamcli", "validate", "--no-net", metainfo]):
+            run = subprocess.run(command, capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(entry, encoding="utf-8")
+        for key, value in (("Name", NAME), ("Exec", SLUG + " %u"), ("Icon", IDENTIFIER),
+                           ("MimeType", "x-scheme-handler/%s;" % SCHEME)):
+            self.assertEqual(parser["Desktop Entry"][key], value, key)
+        root = ElementTree.parse(metainfo).getroot()
+        self.assertEqual((root.findtext("id"), root.findtext("name"),
+                          root.findtext("developer_name")), (IDENTIFIER, NAME, PUBLISHER))
+        self.assertIn('"%s %s"' % (NAME, VERSION),
+                      self.text("usr/share/man/man1/%s.1.gz" % SLUG))
+        for relative in PROGRAM_FILES[1:3] + PROGRAM_FILES[6:]:
+            self.assertNotIn("quillmere", self.text(relative).lower(), relative)
+        width, height, pixels = png_rgba(self.path(
+            "usr/share/icons/hicolor/256x256/apps/%s.png" % IDENTIFIER))
+        self.assertEqual((width, height), (256, 256))
+        self.assert_picture(lambda x, y: pixels[(y * 256 + x) * 4:(y * 256 + x) * 4 + 4], 2)
+
+
+def rpm_query(package, *arguments):
+    return subprocess.run(["rpm", "-qp", *arguments, package], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def gpg_keyring(armoured, folder):
+    """A binary keyring (for gpgv) made from the armoured key file `armoured`."""
+    path = os.path.join(folder, "keyring.gpg")
+    with open(armoured, "rb") as f:
+        keys = subprocess.run(["gpg", "--dearmor"], input=f.read(), check=True,
+                              capture_output=True).stdout
+    with open(path, "wb") as f:
+        f.write(keys)
+    return path
+
+
+class BrandedRpmPackage(unittest.TestCase, UnpackedLinuxPackage):
+    @classmethod
+    def setUpClass(cls):
+        cls.package = dist_file("*.rpm")
+        cls.root = tempfile.mkdtemp(prefix="qm-brand-rpm-")
+        with open(cls.package, "rb") as f:
+            archive = subprocess.run(["rpm2cpio", "-"], stdin=f, check=True,
+                                     capture_output=True).stdout
+        subprocess.run(["cpio", "-idm", "--quiet"], input=archive, cwd=cls.root, check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.root, ignore_errors=True)
+
+    def signed(self):
+        return os.path.isdir(os.path.join(os.environ.get("QM_BRAND_DIST", ""), "rpm"))
+
+    def test_package_is_named_and_described_by_the_brand(self):
+        self.assertEqual(os.path.basename(self.package), "%s-%s-1.x86_64.rpm" % (SLUG, VERSION))
+        fields = rpm_query(self.package, "--queryformat",
+                           "%{NAME}|%{VERSION}|%{RELEASE}|%{ARCH}|%{SUMMARY}|%{VENDOR}|"
+                           "%{PACKAGER}|%{URL}|%{LICENSE}").split("|")
+        self.assertEqual(fields, [SLUG, VERSION, "1", "x86_64", "Books for small shops",
+                                  PUBLISHER, PUBLISHER + " <maintainers@ledgerlark.example>",
+                                  "https://ledgerlark.example", "LicenseRef-proprietary"])
+        description = rpm_query(self.package, "--queryformat", "%{DESCRIPTION}")
+        self.assertTrue(description.startswith(NAME + " shows one hosted web application"))
+        self.assertNotIn("quillmere", rpm_query(self.package, "--info").lower())
+
+    def test_files_modes_and_texts_are_the_brands(self):
+        listing = rpm_query(self.package, "--queryformat",
+                            "[%{FILEMODES:perms} %{FILEUSERNAME} %{FILEFLAGS:fflags} "
+                            "%{FILENAMES}\n]").splitlines()
+        repository = [("-rw-r--r-- root cn " + RPM_REPO_FILE),
+                      ("-rw-r--r-- root c " + RPM_KEY_FILE)] if self.signed() else []
+        self.assertEqual(sorted(listing), sorted(repository + [
+            "-rwxr-xr-x root  /" + PROGRAM_FILES[0]] + [
+            "-rw-r--r-- root  /" + path for path in PROGRAM_FILES[1:6]] + [
+            "-rw-r--r-- root d /" + PROGRAM_FILES[6],  # a manual page is documentation
+            "-rw-r--r-- root l /usr/share/licenses/%s/copyright" % SLUG]))
+        self.assert_program_and_desktop_files("RPM", "rpm")
+
+    def test_dependencies_are_the_programs_shared_libraries(self):
+        requires = rpm_query(self.package, "--requires").splitlines()
+        for soname in ("libwebkit2gtk-4.1.so.0()(64bit)", "libgtk-3.so.0()(64bit)",
+                       "libglib-2.0.so.0()(64bit)", "libstdc++.so.6()(64bit)"):
+            self.assertIn(soname, requires)
+        self.assertTrue(any(r.startswith("libc.so.6(GLIBC_2.") for r in requires), requires)
+        self.assertFalse([r for r in requires if "lib" in r and ".so" not in r
+                          and not r.startswith("rpmlib(")], requires)
+
+    def test_installs_into_a_scratch_root_and_is_removed_again(self):
+        root = tempfile.mkdtemp(prefix="qm-brand-rpm-root-")
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+
+        def rpm(*arguments):
+            run = subprocess.run(["rpm", "--root", root, "--dbpath", "/var/lib/rpm"] +
+                                 list(arguments), capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            return run.stdout
+        rpm("--initdb")
+        rpm("--nodeps", "-i", self.package)
+        self.assertEqual(rpm("-q", SLUG).strip(), "%s-%s-1.x86_64" % (SLUG, VERSION))
+        for relative in PROGRAM_FILES:
+            self.assertTrue(os.path.isfile(os.path.join(root, relative)), relative)
+        self.assertTrue(os.access(os.path.join(root, PROGRAM_FILES[0]), os.X_OK))
+        if self.signed():
+            with open(root + RPM_REPO_FILE, encoding="utf-8") as f:
+                self.assertEqual(f.read(), (
+                    "[%s]\nname=%s\nbaseurl=%s\nenabled=1\ngpgcheck=1\nrepo_gpgcheck=1\n"
+                    "gpgkey=file://%s\n" % (SLUG, NAME, RPM_REPOSITORY, RPM_KEY_FILE)))
+            with open(root + RPM_KEY_FILE, "rb") as f:
+                self.assertTrue(f.read().startswith(b"-----BEGIN PGP PUBLIC KEY BLOCK-----"))
+        rpm("-e", SLUG)
+        left = [os.path.join(folder, name) for folder, _, names in os.walk(root)
+                for name in names if "/var/lib/rpm" not in folder]
+        self.assertEqual(left, [])
+
+    def test_signature_verifies_and_a_changed_package_fails(self):
+        key = os.environ.get("QM_BRAND_GPG_KEY", "")
+        if not (self.signed() and os.path.isfile(key)):
+            self.skipTest("the package is unsigned (no QM_BRAND_GPG_KEY)")
+        root = tempfile.mkdtemp(prefix="qm-brand-rpm-keys-")
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+
+        def check(package):
+            return subprocess.run(["rpm", "--root", root, "--dbpath", "/var/lib/rpm", "-K",
+                                   package], capture_output=True, text=True)
+        subprocess.run(["rpm", "--root", root, "--dbpath", "/var/lib/rpm", "--initdb"],
+                       check=True)
+        unknown = check(self.package)
+        self.assertNotEqual(unknown.returncode, 0, "verified without the key")
+        subprocess.run(["rpm", "--root", root, "--dbpath", "/var/lib/rpm", "--import", key],
+                       check=True, capture_output=True)
+        verified = check(self.package)
+        self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
+        self.assertIn("signatures OK", verified.stdout)
+        changed = os.path.join(root, "changed.rpm")
+        with open(self.package, "rb") as f:
+            data = bytearray(f.read())
+        data[-100] ^= 0x01
+        with open(changed, "wb") as f:
+            f.write(data)
+        self.assertNotEqual(check(changed).returncode, 0, "a changed package verified")
+
+
+class BrandedRpmRepository(unittest.TestCase):
+    """The brand's rpm repository (dist/rpm), checked as dnf checks it: repomd.xml's signature
+    with the repository's key, the primary metadata's checksum in repomd.xml, and the package's
+    checksum in the primary metadata."""
+
+    REPO = "{http://linux.duke.edu/metadata/repo}"
+    COMMON = "{http://linux.duke.edu/metadata/common}"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.package = dist_file("*.rpm")
+        cls.repository = os.path.join(os.environ.get("QM_BRAND_DIST", ""), "rpm")
+        if not os.path.isdir(cls.repository):
+            raise unittest.SkipTest("no rpm repository in QM_BRAND_DIST")
+
+    def accepted(self, repomd_bytes, package_bytes):
+        """None when a client accepts `package_bytes` from the repository whose repomd.xml is
+        `repomd_bytes`; else why it refuses."""
+        folder = tempfile.mkdtemp(prefix="qm-brand-rpm-repo-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        repomd_path = os.path.join(folder, "repomd.xml")
+        with open(repomd_path, "wb") as f:
+            f.write(repomd_bytes)
+        keyring = gpg_keyring(os.path.join(self.repository, "RPM-GPG-KEY-" + SLUG), folder)
+        run = subprocess.run(["gpgv", "--keyring", keyring, os.path.join(
+            self.repository, "repodata", "repomd.xml.asc"), repomd_path], capture_output=True)
+        if run.returncode != 0:
+            return "repomd.xml's signature"
+        repomd = ElementTree.fromstring(repomd_bytes)
+        primary = next(d for d in repomd.iter(self.REPO + "data") if d.get("type") == "primary")
+        with open(os.path.join(self.repository, primary.find(self.REPO + "location").get(
+                "href")), "rb") as f:
+            primary_bytes = f.read()
+        if hashlib.sha256(primary_bytes).hexdigest() != primary.findtext(self.REPO + "checksum"):
+            return "the primary metadata's checksum"
+        packages = ElementTree.fromstring(gzip.decompress(primary_bytes))
+        entry = next(p for p in packages.iter(self.COMMON + "package")
+                     if p.find(self.COMMON + "location").get("href") ==
+                     "packages/" + os.path.basename(self.package))
+        if hashlib.sha256(package_bytes).hexdigest() != entry.findtext(self.COMMON + "checksum"):
+            return "the package's checksum"
+        return None
+
+    def test_metadata_verifies_with_its_key_and_refuses_changes(self):
+        with open(os.path.join(self.repository, "repodata", "repomd.xml"), "rb") as f:
+            repomd = f.read()
+        with open(os.path.join(self.repository, "packages", os.path.basename(self.package)),
+                  "rb") as f:
+            published = f.read()
+        with open(self.package, "rb") as f:
+            self.assertEqual(published, f.read())
+        self.assertIsNone(self.accepted(repomd, published))
+        changed = bytearray(published)
+        changed[-100] ^= 0x01
+        self.assertEqual(self.accepted(repomd, bytes(changed)), "the package's checksum")
+        self.assertEqual(self.accepted(repomd.replace(b"<revision>", b"<revision>1"), published),
+                         "repomd.xml's signature")
+
+
+class BrandedAppImage(unittest.TestCase, UnpackedLinuxPackage):
+    @classmethod
+    def setUpClass(cls):
+        cls.image = dist_file("*.AppImage")
+        cls.folder = tempfile.mkdtemp(prefix="qm-brand-appimage-")
+        cls.extract = subprocess.run([cls.image, "--appimage-extract"], cwd=cls.folder,
+                                     capture_output=True, text=True)
+        cls.root = os.path.join(cls.folder, "squashfs-root")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_image_is_named_marked_and_holds_the_appdir(self):
+        self.assertEqual(os.path.basename(self.image), "%s-%s-x86_64.AppImage" % (SLUG, VERSION))
+        self.assertEqual(os.stat(self.image).st_mode & 0o777, 0o755)
+        with open(self.image, "rb") as f:
+            header = f.read(11)
+        self.assertEqual((header[:4], header[8:]), (b"\x7fELF", b"AI\x02"))
+        self.assertEqual(self.extract.returncode, 0, self.extract.stderr)
+        top = ["AppRun", ".DirIcon", IDENTIFIER + ".desktop", IDENTIFIER + ".png"]
+        listed = [line[len("squashfs-root/"):] for line in self.extract.stdout.splitlines()]
+        self.assertEqual(sorted(p for p in listed if os.path.isfile(self.path(p)) or
+                                os.path.islink(self.path(p))),
+                         sorted(top + PROGRAM_FILES))
+        self.assertEqual(os.readlink(self.path("AppRun")), "usr/bin/" + SLUG)
+        for name, target in ((IDENTIFIER + ".desktop", PROGRAM_FILES[1]),
+                             (IDENTIFIER + ".png", PROGRAM_FILES[5]),
+                             (".DirIcon", PROGRAM_FILES[5])):
+            self.assertEqual(os.path.realpath(self.path(name)), self.path(target), name)
+        self.assertEqual(os.stat(self.path(PROGRAM_FILES[0])).st_mode & 0o777, 0o755)
+        for relative in PROGRAM_FILES[1:]:
+            self.assertEqual(os.stat(self.path(relative)).st_mode & 0o777, 0o644, relative)
+        self.assert_program_and_desktop_files("APP", "appimage")
+
+    def test_signature_verifies_with_the_key_and_a_changed_image_fails(self):
+        key = os.environ.get("QM_BRAND_GPG_KEY", "")
+        if not os.path.isfile(key):
+            self.skipTest("no QM_BRAND_GPG_KEY (scripts/test-brand.sh signs the image)")
+        packer = os.path.join(HERE, "..", "..", "tools", "appimage", "pack_appimage.py")
+        verified = subprocess.run([sys.executable, packer, "verify", "--keyring", key,
+                                   self.image], capture_output=True, text=True)
+        self.assertEqual(verified.returncode, 0, verified.stderr)
+        changed = os.path.join(self.folder, "changed.AppImage")
+        with open(self.image, "rb") as f:
+            data = bytearray(f.read())
+        data[-100] ^= 0x01
+        with open(changed, "wb") as f:
+            f.write(data)
+        refused = subprocess.run([sys.executable, packer, "verify", "--keyring", key, changed],
+                                 capture_output=True, text=True)
+        self.assertNotEqual(refused.returncode, 0)
+        self.assertIn("does not verify", refused.stderr)
+
+    def test_image_runs_on_the_display_with_the_brands_title(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("no DISPLAY")
+        sandbox = harness.Sandbox()
+        self.addCleanup(sandbox.close)
+        program = ImageProgram(sandbox, binary=self.image, TMPDIR=sandbox.root).start()
+        self.addCleanup(program.stop)
+        self.assertEqual(x11.title(program.window()), NAME)
         self.assertEqual(program.close_window(), 0, program.stderr())
 
 
