@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,12 +21,17 @@ int run_app(const char* app_dir, char** argv) {
     fprintf(stderr, "%s: the AppDir's path is too long\n", argv[0]);
     return 127;
   }
+  const pid_t runtime = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     fprintf(stderr, "%s: cannot start AppRun: %s\n", argv[0], strerror(errno));
     return 127;
   }
   if (pid == 0) {
+    // The program's files are served by this process: should it end first, the program ends
+    // too, rather than fault on a page of the unserved mount.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != runtime) _exit(127);
     execv(app_run, argv);
     fprintf(stderr, "%s: cannot run %s: %s\n", argv[0], app_run, strerror(errno));
     _exit(127);
