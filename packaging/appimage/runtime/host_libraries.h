@@ -3,9 +3,12 @@
 // match the system's graphics stack.
 #pragma once
 
-// Whether the system's loader finds and loads libwebkit2gtk-4.1.so.0. The library is loaded in a
-// child process, which then ends, so nothing of it stays in this one.
-int host_has_web_engine(void);
+#include <stdbool.h>
+
+// Whether the system's loader would find libwebkit2gtk-4.1.so.0 as a 64-bit x86-64 library:
+// in a folder of LD_LIBRARY_PATH, among the paths of the loader's cache (/etc/ld.so.cache), or
+// in the loader's own folders. Nothing is loaded.
+bool host_has_web_engine(void);
 
 // The one line that says which package to install when it is missing.
 extern const char host_web_engine_missing[];
