@@ -7,8 +7,10 @@
 namespace nib {
 
 // A file name for a download from the name the server or page suggested: its last path
-// component, without control characters, path separators or leading dots, at most 200 bytes
-// (cut at a character boundary, keeping the extension); "download" when nothing is left.
+// component as well-formed UTF-8 (each ill-formed part one U+FFFD), without control characters,
+// path separators, leading dots or trailing dots and spaces, at most 200 bytes (cut at a
+// character boundary, keeping the extension); "download" when nothing is left. Never empty, and
+// a name it gives comes back unchanged.
 std::string download_file_name(std::string_view suggested);
 
 // "name.ext" numbered `n`: "name (n).ext" ("archive (n).tar.gz"; "name (n)" without extension);

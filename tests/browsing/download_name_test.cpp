@@ -34,9 +34,25 @@ TEST(DownloadName, SuggestedNamesBecomeSafeFileNames) {
       {std::string(300, 'a') + ".txt", std::string(196, 'a') + ".txt"},
       // Cut at a character boundary: 98 two-byte characters, then the extension.
       {repeat("\xc3\xa9", 150) + ".txt", repeat("\xc3\xa9", 98) + ".txt"},
+      // Ill-formed UTF-8: each stray byte one U+FFFD, so a run of them is cut like any text.
+      {"caf\xe9.txt", "caf\xef\xbf\xbd.txt"},
+      {std::string(201, '\x80'), repeat("\xef\xbf\xbd", 66)},
+      {std::string(198, '\x80') + ".sh", repeat("\xef\xbf\xbd", 65) + ".sh"},
+      {"a" + std::string(200, '\xbf') + ".desktop", "a" + repeat("\xef\xbf\xbd", 63) + ".desktop"},
+      // C1 controls go as C0 controls do.
+      {"a\xc2\x85\xc2\x9b"
+       "b.txt",
+       "ab.txt"},
+      // A cut that ends in a space or a dot loses it.
+      {std::string(199, 'a') + " " + std::string(10, 'b'), std::string(199, 'a')},
+      {std::string(199, 'a') + "." + std::string(10, 'c') + "." + std::string(100, 'd'),
+       std::string(199, 'a')},
+      // An "extension" of half the limit or more is cut with the rest of the name.
+      {"a." + std::string(250, 'b'), "a." + std::string(198, 'b')},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(download_file_name(c.suggested), c.expected) << c.suggested;
+    EXPECT_EQ(download_file_name(c.expected), c.expected) << "a second pass changes " << c.expected;
   }
 }
 
