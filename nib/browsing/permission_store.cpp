@@ -20,8 +20,10 @@ constexpr std::string_view kHeader =
     "# Answers to the pages' permission requests: origin, kind, allow or deny.\n"
     "# Delete a line (or this file) to be asked again.\n";
 
+// Not "#...": its line would read as a comment.
 bool is_origin(std::string_view text) {
-  return !text.empty() && text.find_first_of(" \t\r\n") == std::string_view::npos &&
+  return !text.empty() && !text.starts_with('#') &&
+         text.find_first_of(" \t\r\n") == std::string_view::npos &&
          text.find("://") != std::string_view::npos;
 }
 

@@ -63,6 +63,7 @@ TEST(PermissionStore, UnreadableLinesAndOpaqueOriginsAreSkipped) {
   PermissionStore remembered;
   remembered.remember("null", kNotifications, PermissionAnswer::allow);
   remembered.remember("https://a b", kNotifications, PermissionAnswer::allow);
+  remembered.remember("#https://a.example", kNotifications, PermissionAnswer::allow);  // a comment
   EXPECT_TRUE(remembered.empty());
 }
 
