@@ -48,7 +48,7 @@ std::optional<std::string> restart_address(std::string_view note, std::int64_t n
   std::int64_t written = 0;
   if (space == std::string_view::npos ||
       std::from_chars(note.data(), note.data() + space, written).ptr != note.data() + space ||
-      now < written || now - written > kRestartNoteLifetimeSeconds) {
+      written > now || written < now - kRestartNoteLifetimeSeconds) {
     return std::nullopt;
   }
   const std::string_view address = note.substr(space + 1);
@@ -56,10 +56,19 @@ std::optional<std::string> restart_address(std::string_view note, std::int64_t n
       address[origin.size()] != '/') {
     return std::nullopt;
   }
-  // The path, query and fragment go through the rules of the app's own links.
+  // The path, query and fragment go through the rules of the app's own links, as a link's path
+  // ("restart:/a:b/c"): read as its host, a first segment holding ":" or "@" would be refused.
   constexpr std::string_view kScheme = "restart";
-  return link_address(std::string(kScheme) + "://" + std::string(address.substr(origin.size() + 1)),
-                      kScheme, origin);
+  const auto link = [kScheme](std::string_view path) {
+    return std::string(kScheme) + ":" + std::string(path);
+  };
+  auto opened = link_address(link(address.substr(origin.size())), kScheme, origin);
+  // With its quotes encoded an address can outgrow the longest link. The next restart would not
+  // follow it, so neither does this one: the same page after every restart.
+  if (opened && link(std::string_view(*opened).substr(origin.size())).size() > kMaxLinkLength) {
+    return std::string(origin) + "/";
+  }
+  return opened;
 }
 
 }  // namespace nib::update

@@ -55,6 +55,15 @@ TEST(ProgramReplacement, TheRestartedProgramOpensWhereTheUserWasOnTheHostedAppOn
        "https://app.example/evil.example/"},
       {"1798761600 https://app.example/x", kRestartTime, std::nullopt},
       {"soon https://app.example/x\n", kRestartTime, std::nullopt},
+      {"-9223372036854775808 https://app.example/x\n", kRestartTime, std::nullopt},
+      // A first segment that would be user info or a port in a host stays a path.
+      {restart_note(kRestartTime, "https://app.example/wiki:Main/Page"), kRestartTime,
+       "https://app.example/wiki:Main/Page"},
+      {restart_note(kRestartTime, "https://app.example/@team/board?x=1"), kRestartTime,
+       "https://app.example/@team/board?x=1"},
+      // Quotes encoded, this one would outgrow the longest link the next restart follows.
+      {restart_note(kRestartTime, "https://app.example/" + std::string(1000, '\'')), kRestartTime,
+       "https://app.example/"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(restart_address(c.note, c.now, kOrigin), c.expected) << c.note;
