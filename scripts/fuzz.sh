@@ -5,7 +5,7 @@
 # broken property.
 #
 #   scripts/fuzz.sh [target...]   all targets when none is named
-#   QM_FUZZ_SECONDS   how long to fuzz each target (default 15: nine targets in 135 s)
+#   QM_FUZZ_SECONDS   how long to fuzz each target (default 15 s a target)
 #   QM_FUZZ_JOBS      build parallelism (default: number of cores)
 #
 # New inputs and any crash reproducers stay in build/asan (fuzz-corpus/, fuzz-artifacts/).
@@ -17,6 +17,7 @@ jobs="${QM_FUZZ_JOBS:-$(nproc)}"
 build_dir=build/asan
 all_targets=(serve_asset channel_request window_definition glob_scope semantic_version deep_link
   window_state marker_reader image_decode)
+all_targets+=(download_name permission_store feed_check restart_address hand_over)
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=("${all_targets[@]}")
 
