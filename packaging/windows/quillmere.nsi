@@ -11,8 +11,10 @@
 ;   SIGNER           optional: program that signs a file in place (scripts/windows/sign-file.sh);
 ;                    it signs the uninstaller before it is packed and then the installer
 ; Options of its own, for an update the running program starts (with /S):
-;   /WAITPID=<id>    wait for that process (the program) to end, and for the program's file to be
-;                    free, before replacing it
+;   /WAITHANDLE=<n>  wait for the process whose handle (inherited, in decimal) it is given: the
+;                    program, which ends first; then for the program's file to be free, before
+;                    replacing it
+;   /WAITPID=<id>    the same by process id, as programs of earlier versions start it
 ;   /RESTART         start the installed program when done
 Unicode true
 Target amd64-unicode
@@ -53,10 +55,18 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
-; An update: the program that started the installer ends first. Waiting needs only the right to
-; wait on the process (SYNCHRONIZE); a process already gone opens as nothing.
+; An update: the program that started the installer ends first. A handle it hands down names that
+; very process even once its id is free again; an id (earlier versions) needs only the right to
+; wait on the process (SYNCHRONIZE), and a process already gone opens as nothing.
 Function .onInit
   ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/WAITHANDLE=" $R1
+  ${IfNot} ${Errors}
+    System::Call 'kernel32::WaitForSingleObject(p R1, i 120000) i'
+    System::Call 'kernel32::CloseHandle(p R1)'
+    Return
+  ${EndIf}
   ClearErrors
   ${GetOptions} $R0 "/WAITPID=" $R1
   ${IfNot} ${Errors}

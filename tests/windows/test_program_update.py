@@ -240,6 +240,15 @@ class ProgramUpdate(unittest.TestCase):
         time.sleep(2)
         self.assertNotEqual(self.texts("--timeout", "1")[0], 0, "no program started")
 
+    def test_the_installer_waits_for_the_process_whose_handle_it_was_given(self):
+        # Started as the program starts it, by a process that stays 4 s and then ends.
+        status, out, err = wine.run(os.environ["QM_INSTALLER_START_PROBE"], [
+            "Z:" + self.setup["0.2.0"].replace("/", "\\"), "4000",
+            UNINSTALL_KEY.split("\\", 1)[1]], timeout=120)
+        self.assertEqual(status, 0, out + err)
+        self.assertEqual(out.split(), ["started", "version-at-exit", "0.1.0"])
+        wait_for(lambda: self.installed_version() == "0.2.0", 60, "version 2 installed")
+
     def test_each_hostile_feed_leaves_version_1_running_and_starts_no_installer(self):
         self.server.files["/tampered.exe"] = self.setup_2[:-1] + b"!"
         port = self.server.origin.rsplit(":", 1)[1]
