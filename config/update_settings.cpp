@@ -5,6 +5,7 @@
 #include "config/product.h"
 #include "config/updates.h"
 #include "nib/update/base64.h"
+#include "version_strings.h"
 
 namespace quillmere {
 
@@ -39,6 +40,10 @@ nib::update::UpdateIdentity update_identity() {
   }
 #endif
   return self;
+}
+
+nib::update::UpdateSettings update_settings(std::string_view hosted_app_url) {
+  return {update_identity(), QM_COMPANY_NAME, std::string(hosted_app_url)};
 }
 
 }  // namespace quillmere

@@ -6,13 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "config/product.h"
-#include "config/update_settings.h"
 #include "nib/win32/system/utf16.h"
-#include "nib/win32/update/app_updates.h"
-#include "src/hosted_app_url.h"
 #include "src/run.h"
-#include "version_strings.h"
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*command_line*/,
                     int /*show*/) {
@@ -26,9 +21,6 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
   if (arguments != nullptr) {
     LocalFree(arguments);
   }
-  nib::win32::use_update_settings({quillmere::update_identity(), QM_COMPANY_NAME,
-                                   quillmere::product::kName,
-                                   std::string(quillmere::kHostedAppUrl)});
   quillmere::run(argument ? std::optional<std::string_view>(*argument) : std::nullopt);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "config/app_configuration.h"
+#include "config/update_settings.h"
 #include "nib/core/startup_timeline.h"
 #include "nib/desktop/deep_link.h"
 #include "nib/opener/opener_service.h"
@@ -53,6 +54,7 @@ void run(std::optional<std::string_view> argument) {
   }
   builder.remember_window(features.remember_window);
   builder.app_windows(std::string(kHostedAppUrl));
+  builder.updates(update_settings(kHostedAppUrl));
   if (address) {
     builder.setup(redirect_main_window_to(*address));
   } else {

@@ -38,6 +38,11 @@ Builder& Builder::app_windows(std::string app_origin) {
   return *this;
 }
 
+Builder& Builder::updates(update::UpdateSettings settings) {
+  desktop_.updates = std::move(settings);
+  return *this;
+}
+
 BuildFailure Builder::run(Context context) && {
   if (test_seam_forces("build")) {
     return {texts::forced_failure("build")};

@@ -42,6 +42,10 @@ class Builder {
   // every new window goes to the system's default handler.
   Builder& app_windows(std::string app_origin);
 
+  // The program looks for its own updates as `settings` say, where the backend reads update
+  // feeds (Windows); without it, it looks for none.
+  Builder& updates(update::UpdateSettings settings);
+
   // Builds the application from the builder and the context: registers the built-in command
   // groups, takes over the services and initialises each with its entry of the per-service
   // settings (or none), and prepares the platform. If that fails it returns why. Otherwise it

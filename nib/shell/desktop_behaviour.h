@@ -1,15 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "nib/shell/app.h"
 #include "nib/shell/single_instance.h"
+#include "nib/update/update_settings.h"
 
 namespace nib {
 
 // How the application behaves as a desktop app beyond its windows (Builder::single_instance,
-// Builder::remember_window).
+// Builder::remember_window, Builder::app_windows, Builder::updates).
 struct DesktopBehaviour {
   std::unique_ptr<InstanceClaim> claim;
   SecondStartHook second_start;
@@ -17,6 +19,8 @@ struct DesktopBehaviour {
   // The hosted application's origin: its pop-ups and second windows open as app windows
   // (Builder::app_windows). Empty: every new window goes to the system's handler.
   std::string app_origin;
+  // The program's own update checks (Builder::updates); none: no checks.
+  std::optional<update::UpdateSettings> updates;
 };
 
 }  // namespace nib

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "nib/shell/log_file.h"
+
 namespace nib {
 
 // The file in the log folder that fatal errors are appended to, and the one it is renamed to
@@ -13,12 +15,9 @@ namespace nib {
 inline constexpr std::string_view kFatalLogName = "fatal.log";
 inline constexpr std::string_view kOldFatalLogName = "fatal.log.1";
 
-// The most a log file holds; with the older file, the folder never holds more than twice this.
-inline constexpr std::uintmax_t kFatalLogLimit = std::uintmax_t{64} * 1024;
+inline constexpr std::uintmax_t kFatalLogLimit = kLogFileLimit;
 
-// One line of the log: the time in UTC ("2026-12-15T02:57:58Z"), a space and the message, with
-// its control characters (line breaks included) as spaces and its end cut so the line fits in
-// `limit` bytes.
+// One line of the log (log_line).
 std::string fatal_log_line(std::string_view message, std::chrono::system_clock::time_point when,
                            std::uintmax_t limit = kFatalLogLimit);
 

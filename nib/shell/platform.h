@@ -17,6 +17,7 @@
 #include "nib/shell/page_background.h"
 #include "nib/shell/platform_host.h"
 #include "nib/shell/platform_window.h"
+#include "nib/update/update_settings.h"
 
 namespace nib {
 
@@ -36,6 +37,8 @@ struct WindowSetup {
   std::optional<WindowPlacement> placement;
   // Whose connection to open while the first page loads (connection_warm_up.h); empty: none.
   std::string warm_up_address;
+  // The program's own update checks (Builder::updates), for the configured windows; null: none.
+  const update::UpdateSettings* updates = nullptr;
 };
 
 using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;

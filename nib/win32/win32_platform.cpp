@@ -103,7 +103,10 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
       .page_loaded = update_page_loaded,
   });
   window->attach_webview(std::move(webview));
-  watch_for_updates(window->handle(), setup.identifier, std::get<std::filesystem::path>(folder));
+  if (setup.updates != nullptr) {
+    watch_for_updates(window->handle(), *setup.updates, setup.product_name, setup.identifier,
+                      std::get<std::filesystem::path>(folder));
+  }
   return std::unique_ptr<PlatformWindow>(std::move(window));
 }
 

@@ -70,9 +70,10 @@ class ApplicationTest : public ::testing::Test {
     }
     Application application(std::move(context_), std::move(platform), std::move(hook), launcher_);
     application.add_service(std::make_unique<ScriptedService>("opener"));
-    if (!app_origin_.empty()) {
+    if (!app_origin_.empty() || updates_) {
       DesktopBehaviour desktop;
       desktop.app_origin = app_origin_;
+      desktop.updates = updates_;
       application.set_desktop(std::move(desktop));
     }
     fake->after_ready = [&](FakePlatform& platform_ref) { script(platform_ref, application); };
@@ -85,6 +86,7 @@ class ApplicationTest : public ::testing::Test {
   bool commit_at_once_ = false;
   bool warms_ = false;
   std::string app_origin_;
+  std::optional<update::UpdateSettings> updates_;
 };
 
 TEST_F(ApplicationTest, CreatesWindowsInOrderAndCallsTheHookOnceTheFirstPagesCommitted) {
@@ -121,6 +123,22 @@ TEST_F(ApplicationTest, WindowSetupCarriesStartPageScriptsIconAndBackground) {
     ASSERT_EQ(setup.page_scripts.size(), 2U);
     EXPECT_EQ(setup.page_scripts[0], channel_script());
     EXPECT_EQ(setup.page_scripts[1], "/* opener */");
+  });
+}
+
+TEST_F(ApplicationTest, TheProgramsUpdateSettingsReachItsWindowsSetup) {
+  run([](FakePlatform& platform, Application&) {
+    EXPECT_EQ(platform.setups.at(0).updates, nullptr);
+  });
+  updates_ = update::UpdateSettings{{}, "Ledger Lark Ltd", "https://app.example"};
+  updates_->identity.feed_url = "https://updates.example/stable.json";
+  context_ = quillmere::make_app_context();
+  run([](FakePlatform& platform, Application&) {
+    const update::UpdateSettings* updates = platform.setups.at(0).updates;
+    ASSERT_NE(updates, nullptr);
+    EXPECT_EQ(updates->identity.feed_url, "https://updates.example/stable.json");
+    EXPECT_EQ(updates->publisher, "Ledger Lark Ltd");
+    EXPECT_EQ(updates->hosted_app_url, "https://app.example");
   });
 }
 

@@ -69,7 +69,7 @@ class ProgramUpdate(unittest.TestCase):
         local = wine.local_app_data()
         cls.install_dir = os.path.join(local, "Programs", "quillmere")
         cls.data = os.path.join(local, IDENTIFIER)
-        cls.log = os.path.join(cls.data, "logs", "fatal.log")
+        cls.log = os.path.join(cls.data, "logs", "update.log")
 
     @classmethod
     def tearDownClass(cls):
@@ -219,6 +219,9 @@ class ProgramUpdate(unittest.TestCase):
         log = self.log_lines()
         self.assertIn("update: %s 0.2.0 is ready" % IDENTIFIER, log)
         self.assertIn("update: installing 0.2.0", log)
+        # Routine lines of the checks are not fatal errors.
+        fatal = os.path.join(self.data, "logs", "fatal.log")
+        self.assertFalse(os.path.exists(fatal) and "update: " in open(fatal).read())
 
     def test_later_installs_when_the_user_quits_and_starts_nothing(self):
         self.feed()

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "nib/shell/fatal.h"
-#include "nib/shell/fatal_log.h"
 #include "nib/update/program_replacement.h"
 #include "nib/update/update_offer.h"
 #include "nib/update/update_schedule.h"
@@ -16,6 +15,7 @@
 #include "nib/win32/update/installer_start.h"
 #include "nib/win32/update/update_bar.h"
 #include "nib/win32/update/update_download.h"
+#include "nib/win32/update/update_log.h"
 #include "nib/win32/update/update_probe.h"
 
 namespace nib::win32 {
@@ -26,7 +26,8 @@ constexpr UINT kCheckDoneMessage = WM_APP + 40;
 constexpr UINT_PTR kCheckTimer = 1;
 
 struct Updates {
-  std::optional<UpdateSettings> settings;
+  update::UpdateSettings settings;
+  std::string product_name;
   bool watching = false;
   HWND window = nullptr;
   std::filesystem::path data_folder;
@@ -53,7 +54,7 @@ std::int64_t now_seconds() {
 
 void log_line(std::string_view line) {
   if (const auto& folder = updates().log_folder) {
-    (void)append_fatal_log(*folder, line, std::chrono::system_clock::now());
+    append_update_log(*folder, line);
   }
 }
 
@@ -105,7 +106,7 @@ void start_check() {
     return;
   }
   auto job = std::make_unique<CheckJob>(
-      CheckJob{state.settings->identity, state.data_folder, state.bar->handle()});
+      CheckJob{state.settings.identity, state.data_folder, state.bar->handle()});
   HANDLE thread = CreateThread(nullptr, 0, &run_check, job.get(), 0, nullptr);
   if (thread == nullptr) {
     log_line("update: cannot start the check's thread");
@@ -127,7 +128,7 @@ void check_done(std::unique_ptr<UpdateCheckResult> result) {
   }
   state.ready = std::move(result->ready);
   (void)state.schedule.on(update::ScheduleEvent::update_ready);
-  state.bar->show(update::ready_bar_text(state.settings->product_name, state.ready->version));
+  state.bar->show(update::ready_bar_text(state.product_name, state.ready->version));
 }
 
 void answered(update::BarAnswer answer) {
@@ -171,22 +172,21 @@ void apply_at_exit() {
 
 }  // namespace
 
-void use_update_settings(UpdateSettings settings) {
-  updates().settings = std::move(settings);
-}
-
-void watch_for_updates(HWND window, const std::string& identifier,
+void watch_for_updates(HWND window, const update::UpdateSettings& settings,
+                       const std::string& product_name, const std::string& identifier,
                        const std::filesystem::path& data_folder) {
   Updates& state = updates();
-  if (!state.settings || state.watching) {
+  if (state.watching) {
     return;
   }
   state.watching = true;
-  const update::UpdateIdentity& self = state.settings->identity;
+  state.settings = settings;
+  state.product_name = product_name;
+  const update::UpdateIdentity& self = state.settings.identity;
   state.log_folder = platform_log_folder(identifier);
-  const auto off = update::updates_off(
-      probe_update_facts(!self.feed_url.empty() && !self.public_keys.empty(),
-                         state.settings->publisher, state.settings->product_name));
+  const auto off =
+      update::updates_off(probe_update_facts(!self.feed_url.empty() && !self.public_keys.empty(),
+                                             state.settings.publisher, state.product_name));
   if (off != update::UpdatesOff::no) {
     if (off != update::UpdatesOff::no_feed) {
       log_line(update::updates_off_text(off));
@@ -206,7 +206,7 @@ void watch_for_updates(HWND window, const std::string& identifier,
 
 void update_page_loaded(const std::string& address) {
   Updates& state = updates();
-  if (!state.bar || !update::is_hosted_app_page(address, state.settings->hosted_app_url)) {
+  if (!state.bar || !update::is_hosted_app_page(address, state.settings.hosted_app_url)) {
     return;
   }
   state.last_page = address;
