@@ -13,7 +13,6 @@
 struct image_mount {
   sqfs_ll* ll;
   sqfs_ll_chan channel;
-  char* mount_point;
   pthread_t server;
 };
 
@@ -68,7 +67,6 @@ image_mount* mount_image(const char* image, off_t offset, const char* mount_poin
     snprintf(reason, reason_size, "%s", strerror(ENOMEM));
     return NULL;
   }
-  mount->mount_point = strdup(mount_point);
   int saved = -1;
   const int capture = capture_stderr(&saved);
   mount->ll = sqfs_ll_open(image, (size_t)offset);
@@ -108,7 +106,6 @@ image_mount* mount_image(const char* image, off_t offset, const char* mount_poin
       sqfs_ll_destroy(mount->ll);
       free(mount->ll);
     }
-    free(mount->mount_point);
     free(mount);
     return NULL;
   }
@@ -118,7 +115,6 @@ image_mount* mount_image(const char* image, off_t offset, const char* mount_poin
     sqfs_ll_unmount(&mount->channel, mount_point);
     sqfs_ll_destroy(mount->ll);
     free(mount->ll);
-    free(mount->mount_point);
     free(mount);
     return NULL;
   }
@@ -134,6 +130,5 @@ void unmount_image(image_mount* mount) {
   fuse_session_destroy(session);
   sqfs_ll_destroy(mount->ll);
   free(mount->ll);
-  free(mount->mount_point);
   free(mount);
 }
