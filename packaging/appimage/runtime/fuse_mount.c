@@ -94,6 +94,7 @@ image_mount* mount_image(const char* image, off_t offset, const char* mount_poin
   const bool mounted =
       mount->ll != NULL && sqfs_ll_mount(&mount->channel, mount_point, &args, &operations,
                                          sizeof operations, mount->ll) == SQFS_OK;
+  fuse_opt_free_args(&args);
   if (capture >= 0) {
     restore_stderr(saved);
     if (!mounted) first_line(capture, reason, reason_size);
