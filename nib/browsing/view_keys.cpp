@@ -42,17 +42,10 @@ ViewShortcut zoom(ViewKey key, KeyModifiers m, bool zoom_keys) {
 ViewShortcut view_shortcut(ViewKey key, KeyModifiers m, bool zoom_keys) {
   switch (key) {
     case ViewKey::f5:
-      if (none(m)) {
-        return ViewShortcut::reload;
-      }
-      return only_shift(m) ? ViewShortcut::reload_bypassing_cache : ViewShortcut::page_key;
     case ViewKey::letter_r:
-      if (only_control(m)) {
-        return ViewShortcut::reload;
-      }
-      return control_shift(m) ? ViewShortcut::reload_bypassing_cache : ViewShortcut::page_key;
     case ViewKey::letter_p:
-      return only_control(m) ? ViewShortcut::print : ViewShortcut::page_key;
+      return unclaimed_key(key, m, false, false) != UnclaimedKey::none ? ViewShortcut::after_page
+                                                                       : ViewShortcut::page_key;
     case ViewKey::plus:
     case ViewKey::minus:
     case ViewKey::zero:
@@ -108,6 +101,18 @@ bool moves_through_history(ViewKey key, KeyModifiers modifiers) {
 UnclaimedKey unclaimed_key(ViewKey key, KeyModifiers m, bool find_bar_open,
                            bool desktop_close_keys) {
   switch (key) {
+    case ViewKey::f5:
+      if (none(m)) {
+        return UnclaimedKey::reload;
+      }
+      return only_shift(m) ? UnclaimedKey::reload_bypassing_cache : UnclaimedKey::none;
+    case ViewKey::letter_r:
+      if (only_control(m)) {
+        return UnclaimedKey::reload;
+      }
+      return control_shift(m) ? UnclaimedKey::reload_bypassing_cache : UnclaimedKey::none;
+    case ViewKey::letter_p:
+      return only_control(m) ? UnclaimedKey::print : UnclaimedKey::none;
     case ViewKey::letter_f:
       return only_control(m) ? UnclaimedKey::find : UnclaimedKey::none;
     case ViewKey::f3:

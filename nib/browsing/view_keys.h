@@ -39,21 +39,21 @@ struct KeyModifiers {
   bool super = false;
 };
 
-// What a key pressed in a web view does. The program keeps a few browser keys: F5 and Ctrl+R
-// reload, Shift+F5 and Ctrl+Shift+R reload past the cache, Ctrl+P prints, and, where the window
-// definition turns zoom keys on, Ctrl with plus, minus or 0 zooms. Ctrl+F is `find_in_page`: it
-// reaches the page first, and only a page that leaves it alone gets a find bar (the program's
-// own where it has one, see unclaimed_key() below, else the engine's). The other browser keys
-// (find again, history, inspector, page source, caret browsing, the keyboard's browser keys)
-// are `browser_key_off`: the engine must not act on them, though the page still receives them.
-// Everything else is `page_key`, the page's own.
+// What a key pressed in a web view does before the page has it. Where the window definition
+// turns zoom keys on, Ctrl with plus, minus or 0 zooms at once. Reload (F5, Ctrl+R; with Shift
+// past the cache) and Print (Ctrl+P) are `after_page`: the page has them first, as a terminal or
+// an editor uses them, and the program acts on one only when the page leaves it alone
+// (unclaimed_key() below); the engine must not act on them itself. Ctrl+F is `find_in_page`: it
+// too reaches the page first, and only a page that leaves it alone gets a find bar (the
+// program's own where it has one, see unclaimed_key(), else the engine's). The other browser
+// keys (find again, history, inspector, page source, caret browsing, the keyboard's browser
+// keys) are `browser_key_off`: the engine must not act on them, though the page still receives
+// them. Everything else is `page_key`, the page's own.
 enum class ViewShortcut {
   page_key,
   browser_key_off,
   find_in_page,
-  reload,
-  reload_bypassing_cache,
-  print,
+  after_page,
   zoom_in,
   zoom_out,
   zoom_reset,
@@ -70,12 +70,17 @@ ViewShortcut view_shortcut(ViewKey key, KeyModifiers modifiers, bool zoom_keys);
 bool moves_through_history(ViewKey key, KeyModifiers modifiers);
 
 // What a key does that reached the page and that the page left alone (it neither prevented its
-// default nor used it for editing): a page that handles Ctrl+F, as editors do, keeps it. Ctrl+F
-// opens the find bar, F3 and Shift+F3 find the next and previous match (opening the bar first),
-// Escape closes the bar while it is open. Where the platform has no other close keys of its own
-// (`desktop_close_keys`), Ctrl+W closes the window and Ctrl+Q quits.
+// default nor used it for editing): a page that handles Ctrl+R, Ctrl+P or Ctrl+F, as terminals
+// and editors do, keeps it. F5 and Ctrl+R reload, Shift+F5 and Ctrl+Shift+R reload past the
+// cache, Ctrl+P prints. Ctrl+F opens the find bar, F3 and Shift+F3 find the next and previous
+// match (opening the bar first), Escape closes the bar while it is open. Where the platform has
+// no other close keys of its own (`desktop_close_keys`), Ctrl+W closes the window and Ctrl+Q
+// quits.
 enum class UnclaimedKey {
   none,
+  reload,
+  reload_bypassing_cache,
+  print,
   find,
   find_next,
   find_previous,

@@ -19,13 +19,14 @@ TEST(ViewKeys, DecisionTable) {
     ViewShortcut expected;
   };
   const Case cases[] = {
-      {ViewKey::f5, none, false, S::reload},
-      {ViewKey::f5, shift, false, S::reload_bypassing_cache},
+      // Reload and Print go to the page first; the engine acts on neither itself.
+      {ViewKey::f5, none, false, S::after_page},
+      {ViewKey::f5, shift, false, S::after_page},
       {ViewKey::f5, alt, false, S::page_key},
-      {ViewKey::letter_r, ctrl, false, S::reload},
-      {ViewKey::letter_r, ctrl_shift, false, S::reload_bypassing_cache},
+      {ViewKey::letter_r, ctrl, false, S::after_page},
+      {ViewKey::letter_r, ctrl_shift, true, S::after_page},
       {ViewKey::letter_r, none, false, S::page_key},  // typing an "r"
-      {ViewKey::letter_p, ctrl, false, S::print},
+      {ViewKey::letter_p, ctrl, false, S::after_page},
       {ViewKey::letter_p, ctrl_shift, false, S::page_key},
       {ViewKey::plus, ctrl, true, S::zoom_in},
       {ViewKey::plus, ctrl_shift, true, S::zoom_in},  // "+" is shifted on many layouts
@@ -98,7 +99,16 @@ TEST(ViewKeys, KeysThePageLeftAlone) {
     bool desktop_close_keys;
     UnclaimedKey expected;
   };
+  const KeyModifiers alt{false, false, true};
   const Case cases[] = {
+      {ViewKey::f5, none, false, false, U::reload},
+      {ViewKey::f5, shift, true, false, U::reload_bypassing_cache},
+      {ViewKey::f5, alt, false, true, U::none},
+      {ViewKey::letter_r, ctrl, false, true, U::reload},
+      {ViewKey::letter_r, ctrl_shift, false, false, U::reload_bypassing_cache},
+      {ViewKey::letter_r, none, false, true, U::none},
+      {ViewKey::letter_p, ctrl, false, true, U::print},
+      {ViewKey::letter_p, ctrl_shift, false, true, U::none},
       {ViewKey::letter_f, ctrl, false, true, U::find},
       {ViewKey::letter_f, ctrl, true, false, U::find},  // back to the bar's entry
       {ViewKey::letter_f, none, false, true, U::none},  // typing an "f"
@@ -112,7 +122,7 @@ TEST(ViewKeys, KeysThePageLeftAlone) {
       {ViewKey::letter_w, ctrl, false, false, U::none},  // the system's own close keys
       {ViewKey::letter_q, ctrl_shift, false, true, U::none},
       {ViewKey::letter_w, none, false, true, U::none},
-      {ViewKey::f5, none, false, true, U::none},
+      {ViewKey::other, ctrl, false, true, U::none},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(unclaimed_key(c.key, c.modifiers, c.find_bar_open, c.desktop_close_keys), c.expected)

@@ -16,13 +16,8 @@ TEST(ViewShortcuts, GdkKeysReachTheSharedDecision) {
     bool zoom_keys = false;
   };
   const Case cases[] = {
-      {GDK_KEY_F5, 0, ViewShortcut::reload},
-      {GDK_KEY_r, GDK_CONTROL_MASK, ViewShortcut::reload},
-      {GDK_KEY_R, GDK_CONTROL_MASK, ViewShortcut::reload},  // Caps Lock
-      {GDK_KEY_F5, GDK_SHIFT_MASK, ViewShortcut::reload_bypassing_cache},
-      {GDK_KEY_R, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::reload_bypassing_cache},
-      {GDK_KEY_p, GDK_CONTROL_MASK, ViewShortcut::print},
-      {GDK_KEY_p, GDK_CONTROL_MASK | GDK_MOD2_MASK, ViewShortcut::print},  // Num Lock
+      {GDK_KEY_F5, 0, ViewShortcut::after_page},
+      {GDK_KEY_R, GDK_CONTROL_MASK | GDK_SHIFT_MASK, ViewShortcut::after_page},
       {GDK_KEY_r, 0, ViewShortcut::page_key},
       {GDK_KEY_p, 0, ViewShortcut::page_key},
       {GDK_KEY_r, GDK_MOD1_MASK, ViewShortcut::page_key},
@@ -38,7 +33,7 @@ TEST(ViewShortcuts, GdkKeysReachTheSharedDecision) {
       {GDK_KEY_0, GDK_CONTROL_MASK, ViewShortcut::zoom_reset, true},
       {GDK_KEY_minus, 0, ViewShortcut::page_key, true},
       {GDK_KEY_minus, GDK_CONTROL_MASK | GDK_MOD1_MASK, ViewShortcut::page_key, true},
-      {GDK_KEY_r, GDK_CONTROL_MASK, ViewShortcut::reload, true},
+      {GDK_KEY_r, GDK_CONTROL_MASK, ViewShortcut::after_page, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(view_shortcut(c.key, static_cast<GdkModifierType>(c.modifiers), c.zoom_keys),
@@ -55,6 +50,13 @@ TEST(ViewShortcuts, KeysThePageLeftAlone) {
     UnclaimedKey expected;
   };
   const Case cases[] = {
+      {GDK_KEY_F5, 0, false, UnclaimedKey::reload},
+      {GDK_KEY_r, GDK_CONTROL_MASK, false, UnclaimedKey::reload},
+      {GDK_KEY_R, GDK_CONTROL_MASK, false, UnclaimedKey::reload},  // Caps Lock
+      {GDK_KEY_F5, GDK_SHIFT_MASK, false, UnclaimedKey::reload_bypassing_cache},
+      {GDK_KEY_R, GDK_CONTROL_MASK | GDK_SHIFT_MASK, false, UnclaimedKey::reload_bypassing_cache},
+      {GDK_KEY_p, GDK_CONTROL_MASK | GDK_MOD2_MASK, false, UnclaimedKey::print},  // Num Lock
+      {GDK_KEY_F5, GDK_CONTROL_MASK, false, UnclaimedKey::none},
       {GDK_KEY_w, GDK_CONTROL_MASK, false, UnclaimedKey::close_window},
       {GDK_KEY_W, GDK_CONTROL_MASK, false, UnclaimedKey::close_window},          // Caps Lock
       {GDK_KEY_q, GDK_CONTROL_MASK | GDK_MOD2_MASK, false, UnclaimedKey::quit},  // Num Lock

@@ -314,15 +314,6 @@ gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, 
   webview->spell_checking_.enable();  // before the page sees its first key
   switch (view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state),
                         webview->zoom_keys_)) {
-    case ViewShortcut::reload:
-      webview->recovery_->reload(false);
-      return TRUE;
-    case ViewShortcut::reload_bypassing_cache:
-      webview->recovery_->reload(true);
-      return TRUE;
-    case ViewShortcut::print:
-      webview->print();
-      return TRUE;
     case ViewShortcut::zoom_in:
       webview->zoom_by(kZoomStep);
       return TRUE;
@@ -332,7 +323,8 @@ gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, 
     case ViewShortcut::zoom_reset:
       webkit_web_view_set_zoom_level(webview->view_.get(), 1.0);
       return TRUE;
-    case ViewShortcut::find_in_page:     // the page first: on_unclaimed_key
+    case ViewShortcut::after_page:  // the page first: on_unclaimed_key
+    case ViewShortcut::find_in_page:
     case ViewShortcut::browser_key_off:  // the engine binds none of them
     case ViewShortcut::page_key:
       break;
@@ -344,6 +336,15 @@ gboolean WebkitWebview::on_unclaimed_key(GtkWidget* /*widget*/, GdkEventKey* eve
   auto* webview = static_cast<WebkitWebview*>(self);
   switch (unclaimed_key(event->keyval, static_cast<GdkModifierType>(event->state),
                         webview->find_->is_open())) {
+    case UnclaimedKey::reload:
+      webview->recovery_->reload(false);
+      return TRUE;
+    case UnclaimedKey::reload_bypassing_cache:
+      webview->recovery_->reload(true);
+      return TRUE;
+    case UnclaimedKey::print:
+      webview->print();
+      return TRUE;
     case UnclaimedKey::find:
       webview->find_->open();
       return TRUE;
