@@ -60,7 +60,7 @@ class LoaderlessStartTest(unittest.TestCase):
                          "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection")
         # The same start-up as with the loader: filters, scripts, start page, error page.
         self.assertEqual(len(run.details("filter")), 2)
-        self.assertEqual(len(run.details("add-script")), 2)
+        self.assertEqual(len(run.details("add-script")), 3)
         self.assertEqual(run.details("navigate"), [START_ADDRESS, "about:blank"])  # then the close
         self.assertTrue(run.details("served")[0].startswith("200 OK"))
         # The hosted app is on loopback: its server is not reachable.

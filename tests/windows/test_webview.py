@@ -136,9 +136,10 @@ class WebviewTest(unittest.TestCase):
         self.assertEqual(self.details("filter"), ["*nib.localhost* context=0 kinds=0xffffffff",
                                                   "*nib-ipc.localhost* context=0 kinds=0xffffffff"])
         scripts = self.details("add-script")
-        self.assertEqual(len(scripts), 2, scripts)
-        self.assertIn("command channel", scripts[0])  # the channel first, then the link script
-        self.assertIn("link click", scripts[1])
+        self.assertEqual(len(scripts), 3, scripts)
+        self.assertIn("leftAlone", scripts[0])  # the backend's report of keys the page left alone
+        self.assertIn("command channel", scripts[1])  # the channel first, then the link script
+        self.assertIn("link click", scripts[2])
         # The start page; "about:blank" is the close at the end, which asks the page first.
         self.assertEqual(self.details("navigate"), [START_ADDRESS, "about:blank"])
         # Scripts are in place before the start page loads.

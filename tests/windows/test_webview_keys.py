@@ -1,7 +1,8 @@
 """Browser keys in the Windows web view, through the stand-in engine: the engine's own
 accelerator keys are switched off, and each key the page's focus sends is decided as on Linux
-(nib/browsing/view_keys.h): reload and print act and are kept from the engine, the other browser
-keys stay off for the engine (the page still gets them), and the page's own keys pass."""
+(nib/browsing/view_keys.h): reload and print reach the page first and act only when the page
+leaves them alone (a terminal-like page keeps them), the other browser keys stay off for the
+engine (the page still gets them), and the page's own keys pass."""
 import unittest
 
 import stand_in_run
@@ -20,6 +21,9 @@ class KeysTest(unittest.TestCase):
             "key:ctrl+%d" % KEYS["R"],
             "key:ctrl+shift+%d" % KEYS["R"],
             "key:ctrl+%d" % KEYS["P"],
+            "kept-key:%d" % F5,
+            "kept-key:ctrl+%d" % KEYS["R"],
+            "kept-key:ctrl+%d" % KEYS["P"],
             "key:ctrl+%d" % KEYS["F"],
             "key:%d" % F3,
             "key:%d" % F12,
@@ -42,11 +46,16 @@ class KeysTest(unittest.TestCase):
                     done.append((name + " " + detail).strip())
             return done
         self.assertEqual([what_happened(events) for _, events in self.played.after_steps()], [
-            ["handled", "reload"],
-            ["handled", 'protocol-method Page.reload {"ignoreCache":true}'],
-            ["handled", "reload"],
-            ["handled", 'protocol-method Page.reload {"ignoreCache":true}'],
-            ["handled", "execute-script window.print()"],
+            # The page had them first and left them alone.
+            ["browser-key-off", "reload"],
+            ["browser-key-off", 'protocol-method Page.reload {"ignoreCache":true}'],
+            ["browser-key-off", "reload"],
+            ["browser-key-off", 'protocol-method Page.reload {"ignoreCache":true}'],
+            ["browser-key-off", "execute-script window.print()"],
+            # A terminal keeps them.
+            ["browser-key-off"],
+            ["browser-key-off"],
+            ["browser-key-off"],
             ["browser-key-on"],  # the engine's find bar, unless the page takes Ctrl+F
             ["browser-key-off"],
             ["browser-key-off"],
@@ -62,9 +71,12 @@ class KeysTest(unittest.TestCase):
                                env={"QM_STAND_IN_WITHOUT":
                                     "ICoreWebView2AcceleratorKeyPressedEventArgs2"})
         self.assertEqual(run.status, 0, run.stderr)
-        # History keys are kept from the engine whole: no way back to the start page.
+        # History keys are kept from the engine whole: no way back to the start page. F5 still
+        # reaches the page first, and reloads it.
         self.assertEqual([d.split(" ", 1)[1] for d in run.details("key")],
-                         ["passed", "handled", "handled", "handled", "handled"])
+                         ["passed", "passed", "handled", "handled", "handled"])
+        self.assertEqual(run.details("page-key"), ["70 left alone", "116 left alone"])
+        self.assertEqual(run.names().count("reload"), 1)
 
 
 if __name__ == "__main__":

@@ -37,7 +37,7 @@ class PopupsTest(unittest.TestCase):
         self.assertEqual(run.details("filter")[2:],
                          ["*nib.localhost* context=0 kinds=0xffffffff",
                           "*nib-ipc.localhost* context=0 kinds=0xffffffff"])
-        self.assertEqual(run.details("add-script")[2:], [])
+        self.assertEqual(run.details("add-script")[3:], [])
 
     def test_the_page_closing_itself_closes_the_window_and_not_the_program(self):
         names = self.names()

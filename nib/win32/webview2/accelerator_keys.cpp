@@ -1,10 +1,14 @@
 #include "nib/win32/webview2/accelerator_keys.h"
 
+#include <memory>
 #include <utility>
 
 #include "nib/win32/menus/menu_accelerators.h"
+#include "nib/win32/system/utf16.h"
+#include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
+#include "nib/win32/webview2/keys_after_page.h"
 
 namespace nib::win32 {
 
@@ -13,6 +17,31 @@ using namespace wv2;
 namespace {
 
 constexpr double kZoomStep = 1.1;  // one zoom key press, as on Linux
+
+// Runs in the top document of every page before the page's own scripts. Its capturing listener
+// on the window is the first of all to see a keydown; once the event has been through every
+// handler of the page (the timer runs after the dispatch), it reports a key with a modifier or
+// a function key that no handler prevented, in the message key_left_alone() reads. The
+// functions it uses are taken before the page can replace them.
+constexpr const wchar_t* kKeysAfterPageScript =
+    LR"js(// The keys the page left alone (leftAlone).
+(() => {
+  const webview = window.top === window && window.chrome && window.chrome.webview;
+  if (!webview) return;
+  const post = webview.postMessage.bind(webview);
+  const later = window.setTimeout.bind(window);
+  window.addEventListener('keydown', (event) => {
+    const functionKey = event.keyCode >= 112 && event.keyCode <= 135;
+    if (!event.isTrusted || !(event.ctrlKey || event.altKey || event.metaKey || functionKey)) {
+      return;
+    }
+    later(() => {
+      if (event.defaultPrevented) return;
+      post({ leftAlone: { keyCode: event.keyCode, ctrl: event.ctrlKey, shift: event.shiftKey,
+                          alt: event.altKey, meta: event.metaKey } });
+    }, 0);
+  }, true);
+})();)js";
 
 ViewKey view_key(UINT virtual_key) {
   switch (virtual_key) {
@@ -77,23 +106,72 @@ void zoom(ICoreWebView2Controller& controller, double factor) {
   }
 }
 
+// The page's reports of the keys it left alone: a reported key that was pressed acts, as Linux
+// acts on a key the engine hands back.
+HRESULT listen_for_reports(ICoreWebView2& webview, std::shared_ptr<KeysAfterPage> keys,
+                           std::function<void(bool bypass_cache)> reload) {
+  EventRegistrationToken token{};
+  HRESULT result = webview.add_WebMessageReceived(
+      handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
+              ICoreWebView2WebMessageReceivedEventArgs*>(
+          [keys, reload = std::move(reload)](ICoreWebView2* sender,
+                                             ICoreWebView2WebMessageReceivedEventArgs* args) {
+            LPWSTR json = nullptr;
+            if (sender == nullptr || args == nullptr || FAILED(args->get_WebMessageAsJson(&json))) {
+              return S_OK;
+            }
+            const auto key = key_left_alone(to_utf8(take_co_task_text(json)));
+            if (!key || !keys->left_alone(*key)) {
+              return S_OK;
+            }
+            // Find is the engine's own here, and the system has its own close keys.
+            const UnclaimedKey action =
+                unclaimed_key(view_key(key->key_code), key->modifiers, false, false);
+            switch (action) {
+              case UnclaimedKey::reload:
+              case UnclaimedKey::reload_bypassing_cache:
+                reload(action == UnclaimedKey::reload_bypassing_cache);
+                break;
+              case UnclaimedKey::print:
+                sender->ExecuteScript(L"window.print()", nullptr);
+                break;
+              default:
+                break;
+            }
+            return S_OK;
+          })
+          .get(),
+      &token);
+  if (FAILED(result)) {
+    return result;
+  }
+  return webview.AddScriptToExecuteOnDocumentCreated(
+      kKeysAfterPageScript,
+      handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>(
+          [](HRESULT, LPCWSTR) { return S_OK; })
+          .get());
+}
+
 }  // namespace
 
 ViewShortcut webview2_shortcut(UINT virtual_key, KeyModifiers modifiers, bool zoom_keys) {
   return view_shortcut(view_key(virtual_key), modifiers, zoom_keys);
 }
 
-HRESULT listen_for_keys(ICoreWebView2Controller& controller, bool zoom_keys,
+HRESULT listen_for_keys(ICoreWebView2Controller& controller, ICoreWebView2& webview, bool zoom_keys,
                         std::function<void(bool bypass_cache)> reload) {
+  auto keys = std::make_shared<KeysAfterPage>();
+  if (const HRESULT result = listen_for_reports(webview, keys, std::move(reload)); FAILED(result)) {
+    return result;
+  }
   EventRegistrationToken token{};
   return controller.add_AcceleratorKeyPressed(
       ComPtr<ICoreWebView2AcceleratorKeyPressedEventHandler>::adopt(
           new FunctionHandler<ICoreWebView2AcceleratorKeyPressedEventHandler,
                               ICoreWebView2Controller*,
                               ICoreWebView2AcceleratorKeyPressedEventArgs*>(
-              [zoom_keys, reload = std::move(reload)](
-                  ICoreWebView2Controller* sender,
-                  ICoreWebView2AcceleratorKeyPressedEventArgs* args) -> HRESULT {
+              [zoom_keys, keys](ICoreWebView2Controller* sender,
+                                ICoreWebView2AcceleratorKeyPressedEventArgs* args) -> HRESULT {
                 auto kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP;
                 UINT key = 0;
                 if (sender == nullptr || args == nullptr || FAILED(args->get_KeyEventKind(&kind)) ||
@@ -124,11 +202,15 @@ HRESULT listen_for_keys(ICoreWebView2Controller& controller, bool zoom_keys,
                   return S_OK;
                 }
                 if (shortcut == ViewShortcut::browser_key_off ||
-                    shortcut == ViewShortcut::find_in_page) {
+                    shortcut == ViewShortcut::find_in_page ||
+                    shortcut == ViewShortcut::after_page) {
                   // The page still receives the key; the engine acts on it only for find, and
                   // only when the page leaves it alone: the engine's own find bar (this engine
                   // offers the program no find interface of its own). Without the per-key switch
-                  // the engine's browser keys all stay off.
+                  // the engine's browser keys all stay off. Reload and Print wait for the page.
+                  if (shortcut == ViewShortcut::after_page) {
+                    keys->pressed({key, modifiers});
+                  }
                   if (auto per_key =
                           ComPtr<ICoreWebView2AcceleratorKeyPressedEventArgs>::share(args)
                               .as<ICoreWebView2AcceleratorKeyPressedEventArgs2>()) {
@@ -141,17 +223,6 @@ HRESULT listen_for_keys(ICoreWebView2Controller& controller, bool zoom_keys,
                 }
                 args->put_Handled(TRUE);
                 switch (shortcut) {
-                  case ViewShortcut::reload:
-                  case ViewShortcut::reload_bypassing_cache:
-                    reload(shortcut == ViewShortcut::reload_bypassing_cache);
-                    break;
-                  case ViewShortcut::print: {
-                    ComPtr<ICoreWebView2> webview;
-                    if (SUCCEEDED(sender->get_CoreWebView2(webview.put())) && webview) {
-                      webview->ExecuteScript(L"window.print()", nullptr);
-                    }
-                    break;
-                  }
                   case ViewShortcut::zoom_in:
                     zoom(*sender, kZoomStep);
                     break;

@@ -95,7 +95,6 @@ struct ICoreWebView2MoveFocusRequestedEventHandler;
 struct ICoreWebView2NewBrowserVersionAvailableEventHandler;
 struct ICoreWebView2ScriptDialogOpeningEventHandler;
 struct ICoreWebView2SourceChangedEventHandler;
-struct ICoreWebView2WebMessageReceivedEventHandler;
 struct ICoreWebView2WindowFeatures;
 struct ICoreWebView2Certificate;
 struct ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler;
@@ -103,6 +102,7 @@ struct ICoreWebView2ZoomFactorChangedEventHandler;
 
 struct ICoreWebView2;
 struct ICoreWebView2AcceleratorKeyPressedEventArgs;
+struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2Controller;
 struct ICoreWebView2NavigationCompletedEventArgs;
 struct ICoreWebView2NavigationStartingEventArgs;
@@ -148,7 +148,9 @@ struct ICoreWebView2WebResourceResponse;
     (ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs*))               \
   H(ICoreWebView2ServerCertificateErrorDetectedEventHandler,                                \
     "969b3a26-d85e-4795-8199-fef57344da22",                                                 \
-    (ICoreWebView2*, ICoreWebView2ServerCertificateErrorDetectedEventArgs*))
+    (ICoreWebView2*, ICoreWebView2ServerCertificateErrorDetectedEventArgs*))                \
+  H(ICoreWebView2WebMessageReceivedEventHandler, "57213f19-00e6-49fa-8e07-898ea01ecbd2",    \
+    (ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*))
 
 #define NIB_WV2_ENVIRONMENT_METHODS(M)                                               \
   M(CreateCoreWebView2Controller,                                                    \
@@ -474,6 +476,11 @@ struct ICoreWebView2WebResourceResponse;
   M(get_IsBrowserAcceleratorKeyEnabled, (BOOL*)) \
   M(put_IsBrowserAcceleratorKeyEnabled, (BOOL))
 
+#define NIB_WV2_WEB_MESSAGE_ARGS_METHODS(M) \
+  M(get_Source, (LPWSTR*))                  \
+  M(get_WebMessageAsJson, (LPWSTR*))        \
+  M(TryGetWebMessageAsString, (LPWSTR*))
+
 #define NIB_WV2_CERTIFICATE_ERROR_ARGS_METHODS(M)                \
   M(get_ErrorStatus, (COREWEBVIEW2_WEB_ERROR_STATUS*))           \
   M(get_RequestUri, (LPWSTR*))                                   \
@@ -581,7 +588,9 @@ struct ICoreWebView2WebResourceResponse;
   I(ICoreWebView2AcceleratorKeyPressedEventArgs2, "03b2c8c8-7799-4e34-bd66-ed26aa85f2bf",          \
     ICoreWebView2AcceleratorKeyPressedEventArgs, NIB_WV2_ACCELERATOR_KEY_ARGS2_METHODS)            \
   I(ICoreWebView2ServerCertificateErrorDetectedEventArgs, "012193ed-7c13-48ff-969d-a84c1f432a14",  \
-    IUnknown, NIB_WV2_CERTIFICATE_ERROR_ARGS_METHODS)
+    IUnknown, NIB_WV2_CERTIFICATE_ERROR_ARGS_METHODS)                                              \
+  I(ICoreWebView2WebMessageReceivedEventArgs, "0f99a40c-e962-4207-9e92-e3d542eff849", IUnknown,    \
+    NIB_WV2_WEB_MESSAGE_ARGS_METHODS)
 
 // COM interfaces have no virtual destructor: objects end through Release, and a destructor would
 // take a vtable slot of its own.

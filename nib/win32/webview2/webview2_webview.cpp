@@ -266,11 +266,12 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered("could not listen for the page's close", result)) {
     return false;
   }
-  result = listen_for_keys(*state->controller.get(), state->zoom_control, [weak](bool bypass) {
-    if (auto held = weak.lock()) {
-      held->events->reload(bypass);
-    }
-  });
+  result = listen_for_keys(*state->controller.get(), *state->webview.get(), state->zoom_control,
+                           [weak](bool bypass) {
+                             if (auto held = weak.lock()) {
+                               held->events->reload(bypass);
+                             }
+                           });
   return registered("could not listen for keys", result);
 }
 

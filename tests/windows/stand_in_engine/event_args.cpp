@@ -85,6 +85,30 @@ std::string KeyArgs::outcome() const {
   return browser_key_off_ ? "browser-key-off" : "passed";
 }
 
+namespace {
+
+LPWSTR engine_copy(const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+  std::memcpy(copy, text.c_str(), bytes);
+  return copy;
+}
+
+}  // namespace
+
+MessageArgs::MessageArgs(std::wstring source, std::wstring json)
+    : Com({ICoreWebView2WebMessageReceivedEventArgs::iid}),
+      source_(std::move(source)),
+      json_(std::move(json)) {}
+HRESULT MessageArgs::get_Source(LPWSTR* source) {
+  *source = engine_copy(source_);
+  return S_OK;
+}
+HRESULT MessageArgs::get_WebMessageAsJson(LPWSTR* json) {
+  *json = engine_copy(json_);
+  return S_OK;
+}
+
 NavigationStartingArgs::NavigationStartingArgs(std::wstring uri)
     : Com({ICoreWebView2NavigationStartingEventArgs::iid}), uri_(std::move(uri)) {}
 HRESULT NavigationStartingArgs::get_Uri(LPWSTR* uri) {

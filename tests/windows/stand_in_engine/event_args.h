@@ -40,6 +40,9 @@ struct DeferralBase : ICoreWebView2Deferral {
 struct CertificateErrorArgsBase : ICoreWebView2ServerCertificateErrorDetectedEventArgs {
   NIB_WV2_CERTIFICATE_ERROR_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
+struct MessageArgsBase : ICoreWebView2WebMessageReceivedEventArgs {
+  NIB_WV2_WEB_MESSAGE_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
+};
 
 class NavigationCompletedArgs final : public Com<NavigationCompletedArgsBase> {
  public:
@@ -84,6 +87,18 @@ class KeyArgs final : public Com<KeyArgsBase> {
   bool handled_ = false;
   bool browser_key_off_ = false;
   bool browser_key_on_ = false;
+};
+
+// A message the top document posted (window.chrome.webview.postMessage), as JSON.
+class MessageArgs final : public Com<MessageArgsBase> {
+ public:
+  MessageArgs(std::wstring source, std::wstring json);
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* source) override;
+  HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* json) override;
+
+ private:
+  std::wstring source_;
+  std::wstring json_;
 };
 
 class NavigationStartingArgs final : public Com<NavigationStartingArgsBase> {

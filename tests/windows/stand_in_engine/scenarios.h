@@ -11,6 +11,9 @@
 //   page-responds                the hanging page responds again
 //   minimise, restore            the window is minimised or restored
 //   key:[<modifier>+...]<virtual key>                      a key (modifiers ctrl, shift, alt)
+//                                which the page, where it gets it, leaves alone
+//   kept-key:[<modifier>+...]<virtual key>                 a key whose default the page
+//                                prevents, where it gets it (a terminal's Ctrl+R)
 //   permission:<kind>            the hosted app asks for a permission (4: notifications)
 //   wait:<ms>                    the next step comes <ms> later (instead of 30 ms)
 //   frame-navigation:<n>         a frame loads a private-origin page (0), the channel (1) or a

@@ -340,6 +340,7 @@ class Webview final : public Com<ClosingWebview> {
     for (auto* handler : frame_handlers_) handler->Release();
     for (auto* handler : permission_handlers_) handler->Release();
     for (auto* handler : starting_handlers_) handler->Release();
+    for (auto* handler : message_handlers_) handler->Release();
   }
   HRESULT STDMETHODCALLTYPE
   add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* handler,
@@ -459,6 +460,8 @@ class Webview final : public Com<ClosingWebview> {
     if (refused("AddScriptToExecuteOnDocumentCreated")) return E_FAIL;
     const std::string text = narrow(script);
     record("add-script", text.substr(0, 200));
+    // A script that reports the keys the page left alone, as the program's does.
+    reports_keys_ = reports_keys_ || text.find("leftAlone") != std::string::npos;
     handler->AddRef();
     later(5, [handler] {
       handler->Invoke(S_OK, L"script-id");
@@ -479,6 +482,41 @@ class Webview final : public Com<ClosingWebview> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
+  HRESULT STDMETHODCALLTYPE
+  add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
+                         EventRegistrationToken* token) override {
+    if (refused("add_WebMessageReceived")) return E_FAIL;
+    handler->AddRef();
+    message_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  // The page has a key the program did not keep from it; `kept`: the page prevents its default.
+  // Where the program added a script that reports the keys the page left alone, that script
+  // posts its message once the page is done with the key, in the form it has there
+  // (nib/win32/webview2/keys_after_page.h): for a key with Ctrl, Alt or a function key.
+  void page_gets_key(UINT key, const std::string& modifiers, bool kept) {
+    record("page-key", std::to_string(key) + (kept ? " kept" : " left alone"));
+    const auto held = [&modifiers](const char* name) {
+      return modifiers.find(name) != std::string::npos ? L"true" : L"false";
+    };
+    const bool function_key = key >= VK_F1 && key <= VK_F24;
+    if (kept || !reports_keys_ ||
+        !(function_key || modifiers.find("ctrl") != std::string::npos ||
+          modifiers.find("alt") != std::string::npos)) {
+      return;
+    }
+    const std::wstring json = L"{\"leftAlone\":{\"keyCode\":" + std::to_wstring(key) +
+                              L",\"ctrl\":" + held("ctrl") + L",\"shift\":" + held("shift") +
+                              L",\"alt\":" + held("alt") + L",\"meta\":false}}";
+    AddRef();
+    later(5, [this, json] {
+      auto* args = new MessageArgs(source_, json);
+      for (auto* handler : message_handlers_) handler->Invoke(this, args);
+      args->Release();
+      Release();
+    });
+  }
   HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
                                               EventRegistrationToken* token) override {
     if (refused("add_ProcessFailed")) return E_FAIL;
@@ -672,6 +710,8 @@ class Webview final : public Com<ClosingWebview> {
   std::vector<ICoreWebView2ServerCertificateErrorDetectedEventHandler*> certificate_handlers_;
   std::vector<ICoreWebView2NavigationStartingEventHandler*> frame_handlers_;
   std::vector<ICoreWebView2PermissionRequestedEventHandler*> permission_handlers_;
+  std::vector<ICoreWebView2WebMessageReceivedEventHandler*> message_handlers_;
+  bool reports_keys_ = false;
 };
 
 NewWindowArgs::~NewWindowArgs() {
@@ -737,8 +777,10 @@ class Controller final : public Com<WindowController> {
     return S_OK;
   }
   // A key pressed while the page has focus; `modifiers` are the keys held with it ("ctrl",
-  // "shift", "alt"), set in the thread's keyboard state as the program reads them.
-  void press_key(UINT virtual_key, const std::string& modifiers) {
+  // "shift", "alt"), set in the thread's keyboard state as the program reads them. A key the
+  // program does not keep from the page reaches the page, which prevents its default when
+  // `page_keeps`.
+  void press_key(UINT virtual_key, const std::string& modifiers, bool page_keeps) {
     BYTE keys[256] = {};
     GetKeyboardState(keys);
     const auto hold = [&keys, &modifiers](const char* name, int key) {
@@ -755,6 +797,9 @@ class Controller final : public Com<WindowController> {
     for (auto* handler : key_handlers_) handler->Invoke(this, args);
     record("key", (modifiers.empty() ? std::string() : modifiers + "+") +
                       std::to_string(virtual_key) + " " + args->outcome());
+    if (args->outcome() != "handled") {
+      webview_->page_gets_key(virtual_key, modifiers, page_keeps);
+    }
     args->Release();
     keys[VK_CONTROL] = keys[VK_SHIFT] = keys[VK_MENU] = 0;
     SetKeyboardState(keys);
@@ -859,7 +904,7 @@ Page page_of(Webview* webview) {
     return reply;
   };
   page.press_in_page = [](UINT virtual_key, const std::string& modifiers) {
-    if (current_controller != nullptr) current_controller->press_key(virtual_key, modifiers);
+    if (current_controller != nullptr) current_controller->press_key(virtual_key, modifiers, false);
   };
   page.later = [](unsigned milliseconds, std::function<void()> work) {
     later(milliseconds, std::move(work));
@@ -952,8 +997,9 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
     } else if (step.verb == "file-navigation") {
       // What the engine does with a file dropped where the page does not take it.
       webview->navigate_top(L"file:///C:/users/Public/dropped.txt");
-    } else if (step.verb == "key" && current_controller != nullptr) {
-      current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers);
+    } else if ((step.verb == "key" || step.verb == "kept-key") && current_controller != nullptr) {
+      current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers,
+                                    step.verb == "kept-key");
     }
     play_steps(webview, std::move(steps), next + 1);
   });
