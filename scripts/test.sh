@@ -48,6 +48,13 @@ stage "apt (install-deps)" ./scripts/install-deps.sh || fail_now
 stage "configure ci" cmake --preset ci || fail_now
 stage "build ci" cmake --build --preset ci || fail_now
 
+# The default configuration, as a packager or a new contributor builds it: no preset and no
+# option, so no test seams and another link layout; it must build too (about a minute of two
+# cores, unoptimised).
+stage "configure default (no preset)" with_shared_cache cmake -S . -B build/plain || fail_now
+stage "build default (no preset)" with_shared_cache \
+  env CMAKE_BUILD_PARALLEL_LEVEL="$(nproc)" cmake --build build/plain || fail_now
+
 # clang-tidy reads the ci build's compile commands and works through the project's sources in
 # the background, at low priority, from here to the end of the run: it takes what the builds
 # leave of the two cores (links, packaging, waits) and is paused while the end-to-end tests run,

@@ -49,8 +49,10 @@ class FailClosedTest(unittest.TestCase):
             "add_ProcessFailed": "could not listen for failed processes: ",
             "add_ServerCertificateErrorDetected": "could not listen for certificate errors: ",
             "add_AcceleratorKeyPressed": "could not listen for keys: ",
+            "add_WebMessageReceived": "could not listen for keys: ",
             "add_WindowCloseRequested": "could not listen for the page's close: ",
-            "AddScriptToExecuteOnDocumentCreated": "could not add a page script: ",
+            # The first document script is the one that reports keys the page left alone.
+            "AddScriptToExecuteOnDocumentCreated": "could not listen for keys: ",
         }
         for method, message in cases.items():
             message, env = message if isinstance(message, tuple) else (message, {})
