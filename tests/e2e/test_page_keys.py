@@ -48,6 +48,27 @@ class PageKeys(harness.E2ETestCase):
         self.assertEqual(self.other_windows(program, window), [])
         self.assertEqual(program.close_window(), 0)
 
+    def test_an_app_window_hands_the_keys_to_its_page_too(self):
+        program = self.launch()
+        self.stand_in.wait_for_report("ready", timeout=30.0)
+        main = program.window()
+        x11.click(main, 100, 30)
+        self.assertTrue(self.stand_in.wait_for_report("ready", count=2)["app_window"])
+        app_window = harness.wait_until(lambda: self.other_windows(program, main), 20.0,
+                                        "the app window")[0]
+        x11.key(app_window, "ctrl+r")
+        self.assertTrue(self.stand_in.wait_for_report("ready", count=3)["app_window"])
+        keys = len(self.stand_in.reports("key"))
+        x11.key(app_window, "t")
+        self.stand_in.wait_for_report("key", count=keys + 1)
+        x11.key(app_window, "ctrl+r")
+        self.stand_in.wait_for_report("kept")
+        x11.key(app_window, "x")
+        harness.wait_until(lambda: [r for r in self.stand_in.reports("key") if r["key"] == "x"],
+                           15.0, "the typed key in the app window's page")
+        self.assertEqual(len(self.stand_in.reports("ready")), 3)
+        self.assertEqual(program.close_window(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
