@@ -60,4 +60,12 @@ CloseStep WindowClose::wait_ended(bool page_responsive) {
   return CloseStep::close_window;
 }
 
+CloseStep WindowClose::session_ending() {
+  if (state_ == State::closed) {
+    return CloseStep::nothing;
+  }
+  state_ = State::closed;
+  return CloseStep::close_window;
+}
+
 }  // namespace nib

@@ -28,6 +28,9 @@ class WindowClose {
   // The short wait started by ask_page ended; `page_responsive`: the engine still hears from the
   // page's process (a loaded machine may be slow to run the handlers or show the prompt).
   CloseStep wait_ended(bool page_responsive);
+  // The session is ending (the desktop's logout or shutdown, a termination signal): the window
+  // closes at once without asking the page, whatever it was waiting for.
+  CloseStep session_ending();
 
   // The page has been asked and its answer is awaited.
   bool asking_page() const { return state_ == State::asking || state_ == State::prompting; }

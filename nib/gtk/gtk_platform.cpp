@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "nib/core/startup_timeline.h"
+#include "nib/gtk/system/session_end_signals.h"
 #include "nib/gtk/webkit/webkit_webview.h"
 #include "nib/gtk/window/gtk_window.h"
 
@@ -22,7 +23,10 @@ namespace nib::gtk {
 
 void GtkPlatform::run_event_loop(PlatformHost& host, std::function<void()> on_ready) {
   host_ = &host;
-  loop_.run(std::move(on_ready));
+  {
+    const SessionEndSignals signals([&host] { host.session_ending(); });
+    loop_.run(std::move(on_ready));
+  }
   host_ = nullptr;
 }
 

@@ -60,6 +60,9 @@ void Application::run() {
 }
 
 void Application::create_window(std::size_t index) {
+  if (session_ended_) {
+    return;
+  }
   const auto& definitions = context_.config.app.windows;
   while (index < definitions.size() && !definitions[index].create) {
     ++index;
@@ -214,6 +217,19 @@ void Application::quit_requested() {
   for (const std::string& label : windows_.window_labels()) {
     if (PlatformWindow* window = windows_.find_window(label)) {
       window->request_close();
+    }
+  }
+}
+
+void Application::session_ending() {
+  session_ended_ = true;
+  if (windows_.empty()) {
+    platform_->quit_event_loop();  // the first window is still to come
+    return;
+  }
+  for (const std::string& label : windows_.window_labels()) {
+    if (PlatformWindow* window = windows_.find_window(label)) {
+      window->end_session();  // the loop ends when the last one is destroyed
     }
   }
 }

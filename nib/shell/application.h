@@ -53,6 +53,7 @@ class Application final : public PlatformHost {
   void window_placement_changed(std::string_view window_label, bool closing) override;
   void page_committed(std::string_view webview_label) override;
   void quit_requested() override;
+  void session_ending() override;
   void menu_item_activated(std::string_view window_label, std::uint64_t item_rid) override;
 
  private:
@@ -79,6 +80,7 @@ class Application final : public PlatformHost {
   std::string remembered_label_;
   std::vector<SecondStart> early_second_starts_;  // arrived before the setup hook ran
   bool set_up_ = false;
+  bool session_ended_ = false;  // no window is created any more
   std::size_t app_windows_open_ = 0;
 };
 

@@ -62,6 +62,10 @@ class PlatformHost {
   // close as its own close button would (PlatformWindow::request_close).
   virtual void quit_requested() {}
 
+  // The session is ending (a termination signal, the desktop's logout or shutdown): every window
+  // closes without asking its page (PlatformWindow::end_session), and the loop ends.
+  virtual void session_ending() {}
+
   // The web view committed a new document: what the previous one registered with the host
   // (event listeners) is gone.
   virtual void page_committed(std::string_view webview_label) { (void)webview_label; }

@@ -61,6 +61,10 @@ class PlatformWindow {
   // keep it open.
   virtual void request_close() {}
 
+  // Closes the window at once without asking its page: the session is ending. The window reports
+  // CloseRequested and is destroyed as for any close.
+  virtual void end_session() {}
+
   // Un-minimizes, raises and focuses the window: another start of the application handed over
   // to this one. `startup_id` is that start's start-up notification id, or empty.
   virtual void present(std::string_view startup_id) { (void)startup_id; }

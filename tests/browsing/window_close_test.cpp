@@ -7,7 +7,7 @@
 namespace nib {
 namespace {
 
-enum class Input { close, page_closing, prompt, stayed, wait_ended, busy_wait_ended };
+enum class Input { close, page_closing, prompt, stayed, wait_ended, busy_wait_ended, session_end };
 
 CloseStep feed(WindowClose& close, Input input) {
   switch (input) {
@@ -23,6 +23,8 @@ CloseStep feed(WindowClose& close, Input input) {
       return close.wait_ended(false);
     case Input::busy_wait_ended:
       return close.wait_ended(true);
+    case Input::session_end:
+      return close.session_ending();
   }
   return CloseStep::nothing;
 }
@@ -85,6 +87,14 @@ TEST(WindowClose, Sequences) {
         {I::page_closing, S::close_window},
         {I::close, S::nothing},
         {I::page_closing, S::nothing}}},
+      {"the session's end closes an open window without asking",
+       {{I::session_end, S::close_window}, {I::page_closing, S::nothing}, {I::close, S::nothing}}},
+      {"the session's end does not wait for the page's answer",
+       {{I::close, S::ask_page}, {I::session_end, S::close_window}, {I::wait_ended, S::nothing}}},
+      {"the session's end closes over the leave-page prompt",
+       {{I::close, S::ask_page}, {I::prompt, S::nothing}, {I::session_end, S::close_window}}},
+      {"a window closed already is not closed twice",
+       {{I::close, S::ask_page}, {I::page_closing, S::close_window}, {I::session_end, S::nothing}}},
   };
   for (const Case& c : cases) {
     WindowClose close;

@@ -1,5 +1,9 @@
 """Closing the window as a browser closes a tab: the page's leave-page prompt first, Ctrl+W and
-Ctrl+Q, window.close() from the page, and a hung page that cannot hold the window open."""
+Ctrl+Q, window.close() from the page, a hung page that cannot hold the window open, and the
+session's end (SIGTERM, SIGINT), which closes without asking the page."""
+import os
+import signal
+import subprocess
 import time
 import unittest
 
@@ -13,9 +17,9 @@ PAST_THE_WAIT = 5.0
 class Closing(harness.E2ETestCase):
     scenario = "closing"
 
-    def loaded(self):
-        program = self.launch()
-        self.stand_in.wait_for_report("ready", timeout=30.0)
+    def loaded(self, **env):
+        program = self.launch(**env)
+        self.stand_in.wait_for_report("ready", timeout=30.0, count=len(self._programs))
         return program, program.window()
 
     def assert_still_running(self, program, seconds):
@@ -68,6 +72,28 @@ class Closing(harness.E2ETestCase):
         self.stand_in.wait_for_report("kept", count=2)
         self.assert_still_running(program, 1.0)
         self.assertEqual(program.close_window(), 0)
+
+    def test_the_sessions_end_closes_without_asking_and_saves_the_window(self):
+        state_file = os.path.join(self.sandbox.data_folder(), "window-state")
+        for number, (sent, prompt_open) in enumerate(((signal.SIGTERM, False),
+                                                      (signal.SIGINT, True)), start=1):
+            with self.subTest(signal=sent.name, prompt_open=prompt_open):
+                program, window = self.loaded(QUILLMERE_TEST_DESKTOP="remember-window=1")
+                x11.click(window, 600, 600)
+                x11.key(window, "a")
+                self.stand_in.wait_for_report("armed", count=number)
+                width = 900 + number * 10
+                subprocess.run(["xdotool", "windowsize", "--sync", str(window), str(width),
+                                "640"], check=True)
+                if prompt_open:
+                    x11.request_close(window)
+                    self.stand_in.wait_for_report("beforeunload")
+                asked = len(self.stand_in.reports("beforeunload"))
+                program.process.send_signal(sent)
+                self.assertEqual(program.wait(15.0), 0, program.stderr())
+                self.assertEqual(len(self.stand_in.reports("beforeunload")), asked)
+                with open(state_file) as f:
+                    self.assertIn("\nwidth=%d\nheight=640\n" % width, f.read())
 
 
 if __name__ == "__main__":

@@ -215,6 +215,33 @@ TEST_F(ApplicationTest, QuitsWhenTheLastWindowHasClosed) {
   });
 }
 
+TEST_F(ApplicationTest, TheSessionsEndClosesEveryWindowWithoutAskingAndCreatesNoMore) {
+  context_.config.app.windows = {window("main"), window("second"), window("third")};
+  run([](FakePlatform& platform, Application&) {
+    platform.commits[0]();
+    ASSERT_EQ(platform.windows.size(), 2U);
+    platform.host().session_ending();
+    for (const testing::FakeWindow* window : platform.windows) {
+      EXPECT_EQ(window->sessions_ended, 1);
+      EXPECT_EQ(window->close_requests, 0);
+    }
+    platform.commits[1]();  // "second" committed while closing: "third" never comes
+    EXPECT_EQ(platform.windows.size(), 2U);
+    platform.host().window_destroyed("main");
+    platform.host().window_destroyed("second");
+    EXPECT_EQ(platform.quits, 1);
+  });
+  EXPECT_TRUE(hook_calls_.empty());
+}
+
+TEST_F(ApplicationTest, TheSessionsEndBeforeAnyWindowEndsTheLoop) {
+  context_.config.app.windows = {window("main", false)};
+  run([](FakePlatform& platform, Application&) {
+    platform.host().session_ending();
+    EXPECT_EQ(platform.quits, 1);
+  });
+}
+
 // What the backend reports reaches the listeners of the web view's current document only, and a
 // page's menu item activation toggles a check item before its "menu" event is sent.
 TEST_F(ApplicationTest, HostEventsReachListenersUntilThePageChanges) {

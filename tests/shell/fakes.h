@@ -53,6 +53,8 @@ class FakeWindow final : public PlatformWindow {
   bool is_enabled() const override { return true; }
   void set_maximized(bool value) override { maximized = value; }
   void present(std::string_view startup_id) override { presented.emplace_back(startup_id); }
+  void request_close() override { ++close_requests; }
+  void end_session() override { ++sessions_ended; }
   std::optional<std::string> set_menu(const MenuNode* menu) override {
     menu_bars.push_back(menu == nullptr ? "" : menu_outline(*menu));
     return std::nullopt;
@@ -88,6 +90,8 @@ class FakeWindow final : public PlatformWindow {
   std::vector<std::pair<std::string, std::optional<MenuPosition>>> popups;
   std::vector<std::string> presented;  // the start-up id of each present()
   std::string window_title = "quillmere";
+  int close_requests = 0;
+  int sessions_ended = 0;
   bool maximized = false;
   bool resizable = true;
 };

@@ -26,6 +26,10 @@ void PageClose::request() {
   follow(state_.close_requested());
 }
 
+void PageClose::end_session() {
+  follow(state_.session_ending());
+}
+
 void PageClose::follow(CloseStep step) {
   switch (step) {
     case CloseStep::nothing:

@@ -22,6 +22,8 @@ class PageClose {
 
   // The user, a key or the program asked to close the window.
   void request();
+  // The session is ending: the window closes at once, without asking the page.
+  void end_session();
 
  private:
   static void on_close(WebKitWebView* view, gpointer self);

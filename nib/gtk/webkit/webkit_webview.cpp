@@ -187,6 +187,12 @@ void WebkitWebview::request_close() {
   }
 }
 
+void WebkitWebview::end_session() {
+  if (close_) {
+    close_->end_session();
+  }
+}
+
 std::optional<std::string> WebkitWebview::evaluate_script(std::string script) {
   webkit_web_view_evaluate_javascript(view_.get(), script.c_str(),
                                       static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,

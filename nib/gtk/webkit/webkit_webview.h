@@ -75,6 +75,8 @@ class WebkitWebview final : public PlatformWebview {
   void on_close(std::function<void()> close_window);
   // The user, a key or the program asked to close the window.
   void request_close();
+  // The session is ending: the window closes without asking the page.
+  void end_session();
 
   std::optional<std::string> evaluate_script(std::string script) override;
   PhysicalPosition position() const override;

@@ -64,6 +64,10 @@ void GtkPlatformWindow::request_close() {
   webview_->request_close();
 }
 
+void GtkPlatformWindow::end_session() {
+  webview_->end_session();
+}
+
 void GtkPlatformWindow::on_scale_factor(GObject* /*widget*/, GParamSpec* /*property*/,
                                         gpointer self) {
   auto* window = static_cast<GtkPlatformWindow*>(self);

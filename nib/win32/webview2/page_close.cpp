@@ -57,6 +57,10 @@ void PageClose::request() {
   follow(state_.close_requested());
 }
 
+bool PageClose::end_session() {
+  return state_.session_ending() == CloseStep::close_window;
+}
+
 void PageClose::engine_ended() {
   follow(state_.wait_ended(false));
 }

@@ -26,6 +26,9 @@ class PageClose : public std::enable_shared_from_this<PageClose> {
   HRESULT listen(ComPtr<wv2::ICoreWebView2> webview);
   // The user or the program asked to close the window.
   void request();
+  // The session is ending. True when the window is to close now, at once and without asking the
+  // page (the caller closes it: a posted close could come after the system ends the process).
+  bool end_session();
   // The engine's browser process ended: a close that waited for the page goes ahead (there is
   // no page left to ask).
   void engine_ended();

@@ -553,6 +553,10 @@ bool Webview2Webview::request_close() {
   return true;
 }
 
+bool Webview2Webview::end_session() {
+  return !state_->close || state_->close->end_session();
+}
+
 void Webview2Webview::show_background(Color color) {
   state_->background = color;
   if (state_->controller) {

@@ -56,6 +56,7 @@ class Webview2Webview final : public HostedWebview {
   void show_background(Color color) override;
   void run_editing_command(std::string_view command) override;
   bool request_close() override;
+  bool end_session() override;
 
   struct State;
 

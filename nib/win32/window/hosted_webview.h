@@ -26,6 +26,9 @@ class HostedWebview : public PlatformWebview {
   // The window was asked to close. True when the page has its say first: the web view then has
   // the window closed once the page agrees. False when the window closes at once.
   virtual bool request_close() { return false; }
+  // The session is ending: the window closes without asking the page. True when the window is to
+  // close now; false when it is closing already.
+  virtual bool end_session() { return true; }
 };
 
 }  // namespace nib::win32

@@ -190,6 +190,12 @@ void Win32Window::request_close() {
   PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
+void Win32Window::end_session() {
+  if (!destroyed_ && (!webview_ || webview_->end_session())) {
+    close_now();
+  }
+}
+
 void Win32Window::close_soon() {
   PostMessageW(window_, kCloseNowMessage, 0, 0);
 }
@@ -280,6 +286,14 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
       return 0;
     case kCloseNowMessage:
       close_now();
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // the session may end: nothing is kept open for it
+    case WM_ENDSESSION:
+      // The system ends the process once this returns: every window closes now.
+      if (wparam != FALSE) {
+        host_.session_ending();  // may delete this window
+      }
       return 0;
     case WM_DESTROY: {
       destroyed_ = true;

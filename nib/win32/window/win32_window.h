@@ -70,6 +70,7 @@ class Win32Window final : public PlatformWindow {
                                         std::optional<MenuPosition> position) override;
   void present(std::string_view startup_id) override;  // window_placement.cpp
   void request_close() override;
+  void end_session() override;
 
   // The colour the client area is painted in now.
   Color background() const;
