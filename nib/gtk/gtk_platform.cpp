@@ -1,5 +1,7 @@
 #include "nib/gtk/gtk_platform.h"
 
+#include <gtk/gtk.h>
+
 #include <utility>
 
 #include "nib/core/startup_timeline.h"
@@ -9,10 +11,17 @@
 
 namespace nib {
 
-std::variant<std::unique_ptr<Platform>, std::string> make_platform() {
+std::variant<std::unique_ptr<Platform>, std::string> make_platform(const IdentityConfig& identity) {
+  // Before the toolkit starts, which takes the program's name then: it is every window's
+  // Wayland app id and the first part of its X11 window class.
+  g_set_prgname(identity.identifier.c_str());
+  g_set_application_name(identity.product_name.c_str());
   if (auto error = gtk::GtkEventLoop::initialize()) {
     return *std::move(error);
   }
+  // The class part too, which GTK would otherwise make from the name with a capital letter: a
+  // desktop entry's StartupWMClass names one of them, and an identifier has one spelling.
+  gdk_set_program_class(identity.identifier.c_str());
   startup_mark("toolkit-ready");
   return std::unique_ptr<Platform>(std::make_unique<gtk::GtkPlatform>());
 }

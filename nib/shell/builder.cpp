@@ -53,7 +53,7 @@ BuildFailure Builder::run(Context context) && {
   if (auto conflict = browser_arguments_conflict(context.config.app.windows)) {
     return {std::move(*conflict)};
   }
-  auto made = make_platform();
+  auto made = make_platform(context.config.identity);
   if (auto* error = std::get_if<std::string>(&made)) {
     return {std::move(*error)};
   }

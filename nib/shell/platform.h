@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "nib/core/app_configuration.h"
 #include "nib/core/image.h"
 #include "nib/core/window_definition.h"
 #include "nib/desktop/window_placement.h"
@@ -87,8 +88,10 @@ class Platform {
   }
 };
 
-// The backend the program is linked with. Returns the error text when the toolkit cannot start
-// (for example when there is no display).
-std::variant<std::unique_ptr<Platform>, std::string> make_platform();
+// The backend the program is linked with, for the application `identity` (its identifier names
+// the program to the desktop: the Wayland app id and the X11 window class of every window, which
+// the desktop entry of the same name matches). Returns the error text when the toolkit cannot
+// start (for example when there is no display).
+std::variant<std::unique_ptr<Platform>, std::string> make_platform(const IdentityConfig& identity);
 
 }  // namespace nib

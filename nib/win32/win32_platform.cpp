@@ -21,7 +21,8 @@
 
 namespace nib {
 
-std::variant<std::unique_ptr<Platform>, std::string> make_platform() {
+std::variant<std::unique_ptr<Platform>, std::string> make_platform(
+    const IdentityConfig& /*identity*/) {
   win32::declare_per_monitor_dpi_awareness();
   // The engine's objects live in a single-threaded apartment on the event-loop thread, where
   // OLE also delivers the files dragged onto the windows.

@@ -191,7 +191,7 @@ class BrandedDebianPackage(unittest.TestCase, IconChecks):
         self.assertEqual(entry["Exec"], SLUG + " %u")
         self.assertEqual(entry["Icon"], IDENTIFIER)
         self.assertEqual(entry["MimeType"], "x-scheme-handler/%s;" % SCHEME)
-        self.assertEqual(entry["StartupWMClass"], "Ledger-lark")
+        self.assertEqual(entry["StartupWMClass"], IDENTIFIER)
 
     def test_metainfo_names_the_brand(self):
         root = ElementTree.parse(self.path("usr/share/metainfo/%s.metainfo.xml" %
@@ -222,7 +222,7 @@ class BrandedDebianPackage(unittest.TestCase, IconChecks):
         self.addCleanup(program.stop)
         window = program.window()
         self.assertEqual(x11.title(window), NAME)
-        self.assertIn('"%s", "Ledger-lark"' % SLUG, subprocess.run(
+        self.assertIn('"%s", "%s"' % (IDENTIFIER, IDENTIFIER), subprocess.run(
             ["xprop", "-id", str(window), "WM_CLASS"], check=True, capture_output=True,
             text=True).stdout)
         out = subprocess.run(["xprop", "-id", str(window), "-notype", "32c", "_NET_WM_ICON"],

@@ -1,5 +1,6 @@
 """The main window as the X display shows it, its data folder, and a normal end."""
 import os
+import subprocess
 import unittest
 
 import harness
@@ -19,6 +20,11 @@ class MainWindow(harness.E2ETestCase):
         self.assertEqual(x11.title(window), "quillmere")
         self.assertEqual(x11.geometry(window)[2:], (1200, 800))
         self.assertIn((128, 128), x11.icon_sizes(window))
+        # Both parts of the window class are the identifier, which names the desktop entry.
+        wm_class = subprocess.run(["xprop", "-id", str(window), "WM_CLASS"], check=True,
+                                  capture_output=True, text=True).stdout
+        self.assertEqual(wm_class.split("=", 1)[1].strip(),
+                         '"%s", "%s"' % (harness.IDENTIFIER, harness.IDENTIFIER))
         self.assertTrue(os.path.isdir(os.path.join(data_home, harness.IDENTIFIER)))
 
         self.assertEqual(program.close_window(), 0)

@@ -15,7 +15,7 @@ namespace nib {
 // The test program is its own platform backend.
 testing::FakePlatform* g_next_platform = nullptr;
 
-std::variant<std::unique_ptr<Platform>, std::string> make_platform() {
+std::variant<std::unique_ptr<Platform>, std::string> make_platform(const IdentityConfig&) {
   if (g_next_platform == nullptr) {
     return std::string("no display in this test");
   }

@@ -196,8 +196,8 @@ def deb_values(brand, scheme):
         "SYNOPSIS_LINK": ".RI [ %s ://path ]" % scheme if scheme else "",
         "ARGUMENT_TEXT": MANUAL_LINK_TEXT.format(scheme=scheme) if scheme else MANUAL_NO_ARGUMENT,
         "MIME_TYPE": "MimeType=x-scheme-handler/%s;" % scheme if scheme else "",
-        # GTK names the window class after the program, its first letter in upper case.
-        "WM_CLASS": brand.slug[:1].upper() + brand.slug[1:],
+        # The program names both parts of its windows' class after the identifier.
+        "WM_CLASS": brand.identifier,
     }
 
 
