@@ -15,6 +15,7 @@
 #include "nib/win32/system/dpi.h"
 #include "nib/win32/system/system_error.h"
 #include "nib/win32/update/app_updates.h"
+#include "nib/win32/update/update_bar.h"
 #include "nib/win32/webview2/webview2_webview.h"
 #include "nib/win32/window/fatal_error_dialog.h"
 #include "nib/win32/window/win32_window.h"
@@ -57,6 +58,9 @@ void Win32Platform::run_event_loop(PlatformHost& host, std::function<void()> on_
       continue;
     }
     if (translate_menu_accelerator(message)) {
+      continue;
+    }
+    if (update_bar_keys(message)) {
       continue;
     }
     TranslateMessage(&message);

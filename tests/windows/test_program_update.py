@@ -43,16 +43,20 @@ def wait_for(condition, timeout, what):
 
 
 def installed_copies_running():
-    """Whether a process runs the installed program (Wine shows its Windows path as its
-    command line)."""
+    """Whether a process of this test's Wine prefix runs the installed program (Wine shows its
+    Windows path as its command line; other builds on the machine have prefixes of their own)."""
+    own_prefix = b"WINEPREFIX=" + os.fsencode(wine.prefix()) + b"\0"
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open("/proc/%s/cmdline" % pid, "rb") as f:
                 command = f.read().decode("utf-8", "replace").lower().replace("/", "\\")
+            if "programs\\quillmere\\quillmere.exe" not in command:
+                continue
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if own_prefix in f.read():
+                    return True
         except OSError:
             continue
-        if "programs\\quillmere\\quillmere.exe" in command:
-            return True
     return False
 
 
@@ -139,13 +143,13 @@ class ProgramUpdate(unittest.TestCase):
         with open(out, "rb") as f:
             self.server.files["/feed.json"] = f.read()
 
-    def start(self):
+    def start(self, scenario=SCENARIO):
         self.record = os.path.join(self.dir, "record-%s-%d.txt" % (
             self.id().rsplit(".", 1)[1], len(self.programs)))
         program = wine.Program(os.path.join(self.install_dir, "quillmere.exe"), {
             "QUILLMERE_TEST_UPDATE_FEED": self.server.origin + "/feed.json",
             "QUILLMERE_TEST_UPDATE_FEED_KEY": self.public_key("publisher"),
-            "QM_STAND_IN_SCENARIO": SCENARIO,
+            "QM_STAND_IN_SCENARIO": scenario,
             "QM_STAND_IN_RECORD": "Z:" + self.record.replace("/", "\\"),
         })
         self.programs.append(program)
@@ -225,14 +229,24 @@ class ProgramUpdate(unittest.TestCase):
 
     def test_later_installs_when_the_user_quits_and_starts_nothing(self):
         self.feed()
-        program = self.start()
+        # Answered from the keyboard: the stand-in's page has no element to take the focus, so
+        # Tab goes past it at once, to the bar's first button.
+        program = self.start("tab-out-at-bar:1;" + SCENARIO)
+        found = []
+        wait_for(lambda: found.extend(subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE],
+            capture_output=True, text=True).stdout.split()) or found, 60, "the window")
+        subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
         status, _, _, err = self.texts("--wait-text", READY, "--timeout", "90")
         self.assertEqual(status, 0, err + self.log_lines())
         # The page moved down below the bar, keeping the window's bottom.
         wait_for(lambda: self.page_bounds()[-1][1] > 0, 10, "the page below the bar")
         full = self.page_bounds()[0]
         self.assertEqual(self.page_bounds()[-1][3], full[3])
-        self.assertEqual(self.texts("--click", "Later")[0], 0)
+        wait_for(lambda: "tab-out\t1 handled" in self.record_text(), 10, "Tab out of the page")
+        # "Restart now" has the focus: Tab moves it on to "Later", Enter presses that.
+        subprocess.run(["xdotool", "key", "Tab"], check=True)
+        subprocess.run(["xdotool", "key", "Return"], check=True)
         wait_for(lambda: self.page_bounds()[-1] == full, 10, "the page back at the top")
         time.sleep(1)
         self.assertIsNone(program.process.poll(), "Later ends nothing")
@@ -251,6 +265,13 @@ class ProgramUpdate(unittest.TestCase):
         self.assertEqual(status, 0, out + err)
         self.assertEqual(out.split(), ["started", "version-at-exit", "0.1.0"])
         wait_for(lambda: self.installed_version() == "0.2.0", 60, "version 2 installed")
+
+    def record_text(self):
+        try:
+            with open(self.record, encoding="utf-8") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
 
     def test_each_hostile_feed_leaves_version_1_running_and_starts_no_installer(self):
         self.server.files["/tampered.exe"] = self.setup_2[:-1] + b"!"

@@ -23,6 +23,7 @@ using SetAwareness = HRESULT(WINAPI*)(int);
 using GetWindowDpi = UINT(WINAPI*)(HWND);
 using GetMonitorDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using AdjustRectForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+using ParametersForDpi = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 
 constexpr int kProcessPerMonitorDpiAware = 2;  // PROCESS_PER_MONITOR_DPI_AWARE
 constexpr int kMonitorDpiEffective = 0;        // MDT_EFFECTIVE_DPI
@@ -77,6 +78,24 @@ void adjust_window_rect_for_dpi(RECT& rect, DWORD style, DWORD ex_style, unsigne
     }
   }
   AdjustWindowRectEx(&rect, style, FALSE, ex_style);
+}
+
+HFONT create_message_font(unsigned dpi) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (auto for_dpi = system_function<ParametersForDpi>(L"user32.dll", "SystemParametersInfoForDpi");
+      for_dpi != nullptr &&
+      for_dpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi) != FALSE) {
+    return CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+  // Older systems give the metrics at the system's DPI: scaled from there.
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) == FALSE) {
+    return nullptr;
+  }
+  const unsigned system_dpi = monitor_dpi(MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY));
+  metrics.lfMessageFont.lfHeight =
+      MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(system_dpi));
+  return CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
 }  // namespace nib::win32

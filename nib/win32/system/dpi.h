@@ -17,4 +17,8 @@ unsigned monitor_dpi(HMONITOR monitor);
 // AdjustWindowRectEx for a given DPI (the frame grows with the monitor's scale).
 void adjust_window_rect_for_dpi(RECT& rect, DWORD style, DWORD ex_style, unsigned dpi);
 
+// A new font: the system's message font (what its dialogs use) at `dpi`. The caller deletes
+// it; nullptr when none could be made.
+HFONT create_message_font(unsigned dpi);
+
 }  // namespace nib::win32

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "nib/update/program_replacement.h"
@@ -27,6 +28,10 @@ HWND bar_of(HWND window) {
   return FindWindowExW(window, nullptr, kBarClass, nullptr);
 }
 
+UpdateBar* bar_object(HWND bar) {
+  return reinterpret_cast<UpdateBar*>(GetWindowLongPtrW(bar, GWLP_USERDATA));
+}
+
 // Lays the text and buttons out across `width`.
 void lay_out(HWND bar, int width, int height) {
   const int margin = scaled(kMargin, bar);
@@ -43,6 +48,16 @@ void lay_out(HWND bar, int width, int height) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The button of the bar that has the focus, or nullptr.
+HWND focused_button(HWND bar) {
+  HWND focus = GetFocus();
+  if (focus == nullptr || GetParent(focus) != bar) {
+    return nullptr;
+  }
+  const int id = GetDlgCtrlID(focus);
+  return id == kRestartNowId || id == kLaterId ? focus : nullptr;
+}
+
 }  // namespace
 
 RECT page_area(HWND window) {
@@ -54,6 +69,9 @@ RECT page_area(HWND window) {
   }
   const int height = std::min<int>(scaled(kBarHeight, window), area.bottom - area.top);
   SetWindowPos(bar, HWND_TOP, 0, 0, area.right - area.left, height, SWP_NOACTIVATE);
+  if (UpdateBar* self = bar_object(bar)) {
+    self->fit_font(window_dpi(window));  // the window may have moved to another monitor
+  }
   lay_out(bar, area.right - area.left, height);
   area.top += height;
   return area;
@@ -76,26 +94,26 @@ std::unique_ptr<UpdateBar> UpdateBar::create(HWND window, Events events) {
     }
   }
   std::unique_ptr<UpdateBar> self(new UpdateBar(window, std::move(events)));
-  // Clipped from its siblings so the engine's child windows never paint over it.
-  self->bar_ = CreateWindowExW(0, kBarClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                               0, 0, 0, window, nullptr, GetModuleHandleW(nullptr), self.get());
+  // Clipped from its siblings so the engine's child windows never paint over it; a parent of
+  // controls the dialog keys move between.
+  self->bar_ = CreateWindowExW(WS_EX_CONTROLPARENT, kBarClass, L"",
+                               WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, window,
+                               nullptr, GetModuleHandleW(nullptr), self.get());
   if (self->bar_ == nullptr) {
     return nullptr;
   }
-  auto* font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   self->label_ =
       CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
                       0, 0, 0, 0, self->bar_, nullptr, GetModuleHandleW(nullptr), nullptr);
   const std::pair<int, std::string_view> buttons[] = {{kRestartNowId, update::kRestartNow},
                                                       {kLaterId, update::kLater}};
   for (const auto& [id, text] : buttons) {
-    HWND button = CreateWindowExW(0, L"BUTTON", to_utf16(text).c_str(),
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
-                                  self->bar_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                  GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    CreateWindowExW(0, L"BUTTON", to_utf16(text).c_str(),
+                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, self->bar_,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                    nullptr);
   }
-  SendMessageW(self->label_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  self->fit_font(window_dpi(window));
   return self;
 }
 
@@ -104,6 +122,48 @@ UpdateBar::~UpdateBar() {
     SetWindowLongPtrW(bar_, GWLP_USERDATA, 0);
     DestroyWindow(bar_);
   }
+  if (font_ != nullptr) {
+    DeleteObject(font_);
+  }
+}
+
+void UpdateBar::fit_font(unsigned dpi) {
+  if (bar_ == nullptr || (font_ != nullptr && dpi == font_dpi_)) {
+    return;
+  }
+  HFONT font = create_message_font(dpi);
+  if (font == nullptr) {
+    return;  // the one it has stays
+  }
+  for (HWND control : {label_, GetDlgItem(bar_, kRestartNowId), GetDlgItem(bar_, kLaterId)}) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (font_ != nullptr) {
+    DeleteObject(font_);
+  }
+  font_ = font;
+  font_dpi_ = dpi;
+}
+
+bool focus_update_bar(HWND window, bool last) {
+  HWND bar = bar_of(window);
+  if (bar == nullptr || IsWindowVisible(bar) == FALSE) {
+    return false;
+  }
+  SetFocus(GetDlgItem(bar, last ? kLaterId : kRestartNowId));
+  return true;
+}
+
+bool update_bar_keys(MSG& message) {
+  if (message.hwnd == nullptr || message.message < WM_KEYFIRST || message.message > WM_KEYLAST) {
+    return false;
+  }
+  HWND bar = GetParent(message.hwnd);
+  wchar_t name[32] = L"";
+  if (bar == nullptr || GetClassNameW(bar, name, 32) == 0 || std::wstring_view(name) != kBarClass) {
+    return false;
+  }
+  return IsDialogMessageW(bar, &message) != FALSE;
 }
 
 void UpdateBar::show(const std::string& text) {
@@ -116,6 +176,9 @@ void UpdateBar::hide() {
 }
 
 void UpdateBar::set_visible(bool visible) {
+  if (!visible && focused_button(bar_) != nullptr) {
+    SetFocus(window_);  // typing goes back to the page, not to a hidden button
+  }
   ShowWindow(bar_, visible ? SW_SHOWNA : SW_HIDE);
   // The web view takes the room the bar takes or leaves, as on any resize of the window.
   RECT client{};
@@ -143,6 +206,29 @@ LRESULT CALLBACK UpdateBar::procedure(HWND bar, UINT message, WPARAM wparam, LPA
         return 0;
       }
       break;
+    case WM_NEXTDLGCTL: {
+      // Tab and Shift+Tab (IsDialogMessage asks for the next control), or a given control.
+      if (LOWORD(lparam) != 0) {
+        SetFocus(reinterpret_cast<HWND>(wparam));
+        return 0;
+      }
+      HWND focus = focused_button(bar);
+      const bool backwards = wparam != 0;
+      // Past the last button (before the first): back to the page, which the window hands the
+      // focus on to.
+      if (focus == nullptr || GetDlgCtrlID(focus) == (backwards ? kRestartNowId : kLaterId)) {
+        SetFocus(self->window_);
+      } else {
+        SetFocus(GetDlgItem(bar, backwards ? kRestartNowId : kLaterId));
+      }
+      return 0;
+    }
+    case DM_GETDEFID: {
+      // Enter presses the button that has the focus, else "Restart now".
+      HWND focus = focused_button(bar);
+      const int id = focus != nullptr ? GetDlgCtrlID(focus) : kRestartNowId;
+      return MAKELRESULT(id, DC_HASDEFID);
+    }
     case WM_CTLCOLORSTATIC:
       // The text on the bar's own colour.
       SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_INFOBK));

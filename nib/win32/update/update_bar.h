@@ -14,7 +14,10 @@ namespace nib::win32 {
 // draw or fake it: a text and the buttons "Restart now" and "Later". Made hidden; the web view
 // takes what the strip leaves of the client area (page_area). Its window also carries the
 // messages of whoever made it (`message`: timers and WM_APP messages), and tells when the
-// window it is in goes away (`destroyed`).
+// window it is in goes away (`destroyed`). Its text is in the system's message font at the DPI of
+// the window's monitor, made again when that changes; its buttons are reached with Tab and
+// pressed with Enter or Space once the bar has the focus (focus_update_bar, update_bar_keys);
+// Tab past them goes back to the page.
 class UpdateBar {
  public:
   struct Events {
@@ -32,6 +35,8 @@ class UpdateBar {
   HWND handle() const { return bar_; }
   void show(const std::string& text);
   void hide();
+  // The message font at `dpi` for the text and the buttons, made again only when it changes.
+  void fit_font(unsigned dpi);
 
  private:
   UpdateBar(HWND window, Events events);
@@ -41,8 +46,19 @@ class UpdateBar {
   HWND window_;
   HWND bar_ = nullptr;
   HWND label_ = nullptr;
+  HFONT font_ = nullptr;
+  unsigned font_dpi_ = 0;
   Events events_;
 };
+
+// The keyboard focus to the first button of the update bar in `window` (or the last, when
+// `last`); false, and nothing moves, while no bar shows there.
+bool focus_update_bar(HWND window, bool last);
+
+// The dialog keys for the update bar's buttons (Tab and Shift+Tab between them, Enter and Space
+// to press one), for a message of the event loop. True when the message was one of those and is
+// handled; the loop then neither translates nor dispatches it.
+bool update_bar_keys(MSG& message);
 
 // The part of `window`'s client area its web view takes: all of it, less the update bar at its
 // top while that is shown (laid out across the window's width as this is asked).

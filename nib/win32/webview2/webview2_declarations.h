@@ -103,6 +103,7 @@ struct ICoreWebView2ZoomFactorChangedEventHandler;
 struct ICoreWebView2;
 struct ICoreWebView2AcceleratorKeyPressedEventArgs;
 struct ICoreWebView2WebMessageReceivedEventArgs;
+struct ICoreWebView2MoveFocusRequestedEventArgs;
 struct ICoreWebView2Controller;
 struct ICoreWebView2NavigationCompletedEventArgs;
 struct ICoreWebView2NavigationStartingEventArgs;
@@ -150,7 +151,9 @@ struct ICoreWebView2WebResourceResponse;
     "969b3a26-d85e-4795-8199-fef57344da22",                                                 \
     (ICoreWebView2*, ICoreWebView2ServerCertificateErrorDetectedEventArgs*))                \
   H(ICoreWebView2WebMessageReceivedEventHandler, "57213f19-00e6-49fa-8e07-898ea01ecbd2",    \
-    (ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*))
+    (ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*))                            \
+  H(ICoreWebView2MoveFocusRequestedEventHandler, "69035451-6dc7-4cb8-9bce-b2bd70ad289f",    \
+    (ICoreWebView2Controller*, ICoreWebView2MoveFocusRequestedEventArgs*))
 
 #define NIB_WV2_ENVIRONMENT_METHODS(M)                                               \
   M(CreateCoreWebView2Controller,                                                    \
@@ -481,6 +484,11 @@ struct ICoreWebView2WebResourceResponse;
   M(get_WebMessageAsJson, (LPWSTR*))        \
   M(TryGetWebMessageAsString, (LPWSTR*))
 
+#define NIB_WV2_MOVE_FOCUS_ARGS_METHODS(M)         \
+  M(get_Reason, (COREWEBVIEW2_MOVE_FOCUS_REASON*)) \
+  M(get_Handled, (BOOL*))                          \
+  M(put_Handled, (BOOL))
+
 #define NIB_WV2_CERTIFICATE_ERROR_ARGS_METHODS(M)                \
   M(get_ErrorStatus, (COREWEBVIEW2_WEB_ERROR_STATUS*))           \
   M(get_RequestUri, (LPWSTR*))                                   \
@@ -590,7 +598,9 @@ struct ICoreWebView2WebResourceResponse;
   I(ICoreWebView2ServerCertificateErrorDetectedEventArgs, "012193ed-7c13-48ff-969d-a84c1f432a14",  \
     IUnknown, NIB_WV2_CERTIFICATE_ERROR_ARGS_METHODS)                                              \
   I(ICoreWebView2WebMessageReceivedEventArgs, "0f99a40c-e962-4207-9e92-e3d542eff849", IUnknown,    \
-    NIB_WV2_WEB_MESSAGE_ARGS_METHODS)
+    NIB_WV2_WEB_MESSAGE_ARGS_METHODS)                                                              \
+  I(ICoreWebView2MoveFocusRequestedEventArgs, "2d6aa13b-3839-4a15-92fc-d88b3c0d9c9d", IUnknown,    \
+    NIB_WV2_MOVE_FOCUS_ARGS_METHODS)
 
 // COM interfaces have no virtual destructor: objects end through Release, and a destructor would
 // take a vtable slot of its own.

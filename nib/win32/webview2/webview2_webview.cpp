@@ -20,6 +20,7 @@
 #include "nib/win32/webview2/navigation_events.h"
 #include "nib/win32/webview2/page_close.h"
 #include "nib/win32/webview2/permission_requests.h"
+#include "nib/win32/webview2/tab_out.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
 #include "nib/win32/webview2/webview2_window_link.h"
@@ -341,6 +342,8 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   if (state->child_windows_changed) {
     state->child_windows_changed();
   }
+  // Without it Tab stays in the page: the window still works, so a refusal is not fatal.
+  (void)listen_for_tab_out(*controller, state->window);
   if (GetActiveWindow() == state->window) {
     focus_page(*controller);  // typing goes to the page from the start
   }

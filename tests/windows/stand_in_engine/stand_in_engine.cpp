@@ -742,6 +742,30 @@ void NewWindowArgs::answered() {
   });
 }
 
+struct MoveFocusArgsBase : ICoreWebView2MoveFocusRequestedEventArgs {
+  NIB_WV2_MOVE_FOCUS_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
+};
+
+// The user tabbing out of the page: Tab (reason 1) or Shift+Tab (2).
+class MoveFocusArgs final : public Com<MoveFocusArgsBase> {
+ public:
+  explicit MoveFocusArgs(int reason)
+      : Com({ICoreWebView2MoveFocusRequestedEventArgs::iid}), reason_(reason) {}
+  HRESULT STDMETHODCALLTYPE get_Reason(COREWEBVIEW2_MOVE_FOCUS_REASON* reason) override {
+    *reason = static_cast<COREWEBVIEW2_MOVE_FOCUS_REASON>(reason_);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
+    handled_ = handled != FALSE;
+    return S_OK;
+  }
+  bool handled() const { return handled_; }
+
+ private:
+  int reason_;
+  bool handled_ = false;
+};
+
 class Controller final : public Com<WindowController> {
  public:
   explicit Controller(Webview* webview)
@@ -751,6 +775,24 @@ class Controller final : public Com<WindowController> {
   ~Controller() override {
     webview_->Release();
     for (auto* handler : key_handlers_) handler->Release();
+    for (auto* handler : focus_handlers_) handler->Release();
+  }
+  HRESULT STDMETHODCALLTYPE
+  add_MoveFocusRequested(ICoreWebView2MoveFocusRequestedEventHandler* handler,
+                         EventRegistrationToken* token) override {
+    if (refused("add_MoveFocusRequested")) return E_FAIL;
+    handler->AddRef();
+    focus_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  // The user tabs past the page's last element (1) or before its first (2); recorded as
+  // "tab-out <reason> handled" when the program took the focus, else "tab-out <reason> passed".
+  void tab_out(int reason) {
+    auto* args = new MoveFocusArgs(reason);
+    for (auto* handler : focus_handlers_) handler->Invoke(this, args);
+    record("tab-out", std::to_string(reason) + (args->handled() ? " handled" : " passed"));
+    args->Release();
   }
   HRESULT STDMETHODCALLTYPE
   add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
@@ -835,7 +877,21 @@ class Controller final : public Com<WindowController> {
   Webview* webview_;
   double zoom_ = 1.0;
   std::vector<ICoreWebView2AcceleratorKeyPressedEventHandler*> key_handlers_;
+  std::vector<ICoreWebView2MoveFocusRequestedEventHandler*> focus_handlers_;
 };
+
+// Runs `then` once `parent` shows a window of class `name` among its children (checked every
+// 100 ms, for a minute at most).
+void when_child_shows(HWND parent, const wchar_t* name, int tries, std::function<void()> then) {
+  HWND child = FindWindowExW(parent, nullptr, name, nullptr);
+  if ((child != nullptr && IsWindowVisible(child) != FALSE) || tries <= 0) {
+    then();
+    return;
+  }
+  later(100, [parent, name, tries, then = std::move(then)]() mutable {
+    when_child_shows(parent, name, tries - 1, std::move(then));
+  });
+}
 
 class Environment final : public Com<EnvironmentBase> {
  public:
@@ -1000,6 +1056,14 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
     } else if ((step.verb == "key" || step.verb == "kept-key") && current_controller != nullptr) {
       current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers,
                                     step.verb == "kept-key");
+    } else if (step.verb == "tab-out-at-bar" && current_controller != nullptr) {
+      const int reason = value(0, 1);
+      when_child_shows(newest->parent(), L"nib-update-bar", 600,
+                       [webview, reason, steps = std::move(steps), next]() mutable {
+                         if (current_controller != nullptr) current_controller->tab_out(reason);
+                         play_steps(webview, std::move(steps), next + 1);
+                       });
+      return;
     }
     play_steps(webview, std::move(steps), next + 1);
   });
