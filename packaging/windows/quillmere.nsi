@@ -1,10 +1,12 @@
-; Per-user installer of the program for 64-bit Windows, built with makensis by
+; Installer of the program for 64-bit Windows, per user (or per machine), built with makensis by
 ; packaging/windows/CMakeLists.txt. Defines it is given:
 ;   BRAND            the brand's values (brand.nsh, UTF-8): PRODUCT (the name users see),
 ;                    PUBLISHER, VERSION ("0.1.0"), EXE (the program's file name), SLUG (its ASCII
-;                    name) and, when the program opens addresses of its own URI scheme,
-;                    DEEP_LINK_SCHEME
-;   STAGING          folder holding the stamped program to install
+;                    name), when the program opens addresses of its own URI scheme,
+;                    DEEP_LINK_SCHEME, and MACHINE_SCOPE when it installs for every user
+;   STAGING          folder holding the stamped program to install, and runtime-setup.exe, run
+;                    once the program is in place: it brings the WebView2 runtime where it is
+;                    missing
 ;   OUTFILE          the installer to write
 ;   ICON             the installer's icon file
 ;   WEBVIEW2_LOADER  optional: Microsoft's WebView2Loader.dll, installed beside the program
@@ -37,10 +39,19 @@ Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
+!ifdef MACHINE_SCOPE
+; Per machine: for every user, in Program Files, as an administrator.
+!define SHELL_CONTEXT all
+RequestExecutionLevel admin
+InstallDir "$PROGRAMFILES64\${PRODUCT}"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+!else
 ; Per user: no administrator rights asked, nothing written outside the user's profile.
+!define SHELL_CONTEXT current
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+!endif
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "${PRODUCT}"
@@ -78,8 +89,25 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; Brings the WebView2 runtime where it is missing (runtime-setup.exe checks Microsoft's bootstrapper
+; before it runs it). A failure is one line, shown unless the install is silent; the install
+; finishes either way and the program's own dialog covers a missing runtime at start.
+Function InstallRuntime
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\runtime-setup.exe" "${STAGING}\runtime-setup.exe"
+  DetailPrint "Looking for the WebView2 Runtime"
+  nsExec::ExecToStack '"$PLUGINSDIR\runtime-setup.exe"'
+  Pop $R5
+  Pop $R6
+  DetailPrint "$R6"
+  ${If} $R5 != 0
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$R6" /SD IDOK
+  ${EndIf}
+  Delete "$PLUGINSDIR\runtime-setup.exe"
+FunctionEnd
+
 Section "Install"
-  SetShellVarContext current
+  SetShellVarContext ${SHELL_CONTEXT}
   ; The program's file may stay in use a moment after its process ended: wait (30 s at most)
   ; until it can be written.
   ${If} ${FileExists} "$INSTDIR\${EXE}"
@@ -106,23 +134,25 @@ Section "Install"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
 
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE},0"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE},0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
 
 !ifdef DEEP_LINK_SCHEME
   ; The user's own class of the scheme: the shell starts the program with the address.
-  WriteRegStr HKCU "${SCHEME_KEY}" "" "URL:${PRODUCT}"
-  WriteRegStr HKCU "${SCHEME_KEY}" "URL Protocol" ""
-  WriteRegStr HKCU "${SCHEME_KEY}\DefaultIcon" "" "$INSTDIR\${EXE},0"
-  WriteRegStr HKCU "${SCHEME_KEY}\shell\open\command" "" '${SCHEME_COMMAND}'
+  WriteRegStr SHCTX "${SCHEME_KEY}" "" "URL:${PRODUCT}"
+  WriteRegStr SHCTX "${SCHEME_KEY}" "URL Protocol" ""
+  WriteRegStr SHCTX "${SCHEME_KEY}\DefaultIcon" "" "$INSTDIR\${EXE},0"
+  WriteRegStr SHCTX "${SCHEME_KEY}\shell\open\command" "" '${SCHEME_COMMAND}'
 !endif
+
+  Call InstallRuntime
 
   ${GetParameters} $R0
   ClearErrors
@@ -135,17 +165,17 @@ SectionEnd
 ; The user's browsing data (cookies and storage of the hosted application, in
 ; LocalAppData\<identifier>) belongs to the user and stays.
 Section "Uninstall"
-  SetShellVarContext current
+  SetShellVarContext ${SHELL_CONTEXT}
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\${EXE}"
   Delete "$INSTDIR\WebView2Loader.dll"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 !ifdef DEEP_LINK_SCHEME
   ; Only while the scheme still opens this program: another program may have taken it since.
-  ReadRegStr $0 HKCU "${SCHEME_KEY}\shell\open\command" ""
+  ReadRegStr $0 SHCTX "${SCHEME_KEY}\shell\open\command" ""
   StrCmp $0 '${SCHEME_COMMAND}' 0 +2
-    DeleteRegKey HKCU "${SCHEME_KEY}"
+    DeleteRegKey SHCTX "${SCHEME_KEY}"
 !endif
 SectionEnd

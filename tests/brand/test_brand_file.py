@@ -101,6 +101,8 @@ BAD_BRANDS = [
      "updates.downloadOrigins", "no path"),
     ("scheme with an upper-case letter", {"deepLinkScheme": "Lark"}, "deepLinkScheme",
      "lower-case letter"),
+    ("install scope neither user nor machine", {"windowsInstallScope": "everyone"},
+     "windowsInstallScope", '"user"'),
     ("apt repository on plain http", {"aptRepository": "http://apt.ledgerlark.example"},
      "aptRepository", "https://"),
     ("apt repository with a query", {"aptRepository": "https://apt.ledgerlark.example/?x=1"},
@@ -171,7 +173,7 @@ class BrandFileTest(unittest.TestCase):
 
     def test_good_brand_reaches_every_generated_file(self):
         result = self.generate({"icon": "square.png", "deepLinkScheme": "ledger+lark",
-                                "rememberWindow": True,
+                                "rememberWindow": True, "windowsInstallScope": "machine",
                                 "updates": dict(UPDATES, downloadOrigins=["https://cdn.example"])})
         self.assertEqual(result.returncode, 0, result.stderr)
         values = self.read("values.cmake")
@@ -190,6 +192,8 @@ class BrandFileTest(unittest.TestCase):
         self.assertIn("QM_VERSION_NUMBERS 2,3,1,0", version)
         self.assertIn('QM_ORIGINAL_FILENAME "ledger-lark.exe"', version)
         self.assertIn('!define DEEP_LINK_SCHEME "ledger+lark"', self.read("nsis/brand.nsh"))
+        self.assertIn("!define MACHINE_SCOPE\n", self.read("nsis/brand.nsh"))
+        self.assertIn("set(QM_WINDOWS_INSTALL_SCOPE machine)", values)
         entry = self.read("deb/app.desktop")
         self.assertIn("Exec=ledger-lark %u\n", entry)
         self.assertIn("MimeType=x-scheme-handler/ledger+lark;\n", entry)

@@ -40,6 +40,7 @@ class Brand:
     rpm_repository: Optional[str] = None  # the https address of the brand's rpm repository
     package_kinds: tuple = PACKAGE_KINDS  # the kinds package.sh makes, in PACKAGE_KINDS' order
     updates: Optional["UpdateSettings"] = None  # None: the program looks for no updates
+    windows_install_scope: str = "user"  # "user" or "machine": who the Windows installers serve
 
     @property
     def slug(self):
@@ -65,7 +66,8 @@ DEFAULT = Brand(product_name="quillmere", identifier="com.quillmere.app", versio
 
 REQUIRED = ("productName", "identifier", "version", "publisher", "hostedAppUrl", "icon")
 OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme",
-            "aptRepository", "rpmRepository", "packageKinds", "updates")
+            "aptRepository", "rpmRepository", "packageKinds", "updates",
+            "windowsInstallScope")
 UPDATE_FIELDS = ("feedUrl", "publicKeys", "channel", "downloadOrigins")
 # The DER SubjectPublicKeyInfo of a P-256 key up to its point: an EC key on the named curve
 # prime256v1, then an uncompressed point of 64 bytes.
@@ -254,6 +256,15 @@ def _deep_link_scheme(data):
     return value
 
 
+def _windows_install_scope(data):
+    value = data.get("windowsInstallScope", "user")
+    if value not in ("user", "machine"):
+        _fail("windowsInstallScope", value, 'must be "user" (the Windows installers install for '
+              'the user who runs them, asking for no administrator rights) or "machine" (for '
+              'every user of the computer, as an administrator)')
+    return value
+
+
 def checked_deep_link_scheme(value):
     """`value` when it is a scheme a program may take (the build's QM_DEEP_LINK_SCHEME without a
     brand file); raises BrandError otherwise."""
@@ -352,4 +363,5 @@ def read_brand(path, allow_loopback_http=False):
         rpm_repository=_repository(data, "rpmRepository"),
         package_kinds=_package_kinds(data),
         updates=_updates(data, allow_loopback_http),
+        windows_install_scope=_windows_install_scope(data),
     )

@@ -161,6 +161,8 @@ def nsis_include(brand, scheme):
             define("SLUG", brand.slug))
     if scheme:
         text += define("DEEP_LINK_SCHEME", scheme)
+    if brand.windows_install_scope == "machine":
+        text += "!define MACHINE_SCOPE\n"
     return text
 
 
@@ -242,6 +244,7 @@ def cmake_values(brand, hosted_app_url):
         ("QM_BRAND_SINGLE_INSTANCE", on(brand.single_instance)),
         ("QM_BRAND_REMEMBER_WINDOW", on(brand.remember_window)),
         ("QM_BRAND_DEEP_LINK_SCHEME", cmake_string(brand.deep_link_scheme)),
+        ("QM_WINDOWS_INSTALL_SCOPE", brand.windows_install_scope),
     ))
 
 
@@ -259,6 +262,7 @@ def shell_values(brand, icon_dir):
         ("QM_UPDATE_FEED_URL", brand.updates.feed_url if brand.updates else ""),
         ("QM_UPDATE_CHANNEL", brand.updates.channel if brand.updates else ""),
         ("QM_UPDATE_PUBLIC_KEYS", " ".join(brand.updates.public_keys) if brand.updates else ""),
+        ("QM_WINDOWS_INSTALL_SCOPE", brand.windows_install_scope),
     ))
 
 
