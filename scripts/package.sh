@@ -9,9 +9,11 @@
 # Installs the Debian packages it needs, builds the shipped Linux program (preset "release")
 # and its packages (packaging/build-deb.sh, packaging/rpm/build-rpm.sh,
 # packaging/appimage/build-appimage.sh), then the shipped Windows program (preset
-# "windows-release", cross-built with mingw-w64) and its NSIS installer, and leaves exactly
+# "windows-release", cross-built with mingw-w64), its NSIS installer and its .msi (wixl; both
+# per user, or per machine for a brand's "windowsInstallScope": "machine"), and leaves exactly
 #   dist/<slug>_<version>_amd64.deb, dist/<slug>-<version>-1.x86_64.rpm,
-#   dist/<slug>-<version>-x86_64.AppImage  and  dist/<slug>-<version>-setup.exe
+#   dist/<slug>-<version>-x86_64.AppImage, dist/<slug>-<version>-setup.exe  and
+#   dist/<slug>-<version>.msi
 # (and dist/apt/, dist/rpm/ for a brand with an apt or rpm repository), printing their paths
 # and sizes; a brand's "packageKinds" picks fewer. With
 # --update-key (the publisher's PEM private key of the brand's updates.publicKeys, kept outside
@@ -25,8 +27,9 @@
 # reused by the next run (beside build/release and build/windows-release, so the compiler cache
 # serves both).
 #
-# Signing the Windows program, its uninstaller and its installer (Authenticode; each file is
-# verified against the certificate's chain and its signer printed), with one of:
+# Signing the Windows program, runtime-setup.exe, the uninstaller and both installers
+# (Authenticode; each file is verified against the certificate's chain and its signer printed),
+# with one of:
 #   --sign-pkcs11-module SO --sign-key PKCS11_URI --sign-cert CERT_FILE [--sign-pin-file FILE]
 #                       a key on a token or HSM; without a PIN file the PIN is QM_SIGN_PIN
 #   --sign-pkcs12 FILE [--sign-password-file FILE]
@@ -200,11 +203,15 @@ if wants nsis || wants msi; then
   cmake --preset windows-release -B "$windows_build" -DQM_BRAND_FILE="$brand_file" \
     -DQM_HOST_TOOLS_DIR="$host_tools" -DQM_WINDOWS_SIGNER="$signer" >/dev/null
   installer="$windows_build/packaging/windows/${QM_SLUG}-${QM_VERSION}-setup.exe"
+  msi="$windows_build/packaging/windows/msi/${QM_SLUG}-${QM_VERSION}.msi"
   # A signed installer is always packed anew: the key may differ from the last run's.
-  [ -z "$signer" ] || rm -f "$installer"
-  cmake --build "$windows_build" -j "$jobs" --target quillmere_installer
+  [ -z "$signer" ] || rm -f "$installer" "$msi"
+  windows_targets=()
+  ! wants nsis || windows_targets+=(quillmere_installer)
+  ! wants msi || windows_targets+=(quillmere_msi)
+  cmake --build "$windows_build" -j "$jobs" --target "${windows_targets[@]}"
   [ -n "$signer" ] ||
-    echo "package.sh: the Windows program, uninstaller and installer are unsigned" \
+    echo "package.sh: the Windows program, uninstaller and installers are unsigned" \
       "(no signing options)"
 fi
 
@@ -225,6 +232,7 @@ if [ -n "${QM_RPM_REPOSITORY:-}" ] && wants rpm; then
 fi
 
 ! wants nsis || made+=("$installer")
+! wants msi || made+=("$msi")
 cp "${made[@]}" "$dist/"
 [ -z "${option[--apt-gpg-home]:-}" ] || ! wants deb || cp -r "$apt_build/apt" "$dist/"
 [ -z "${QM_RPM_REPOSITORY:-}" ] || ! wants rpm || cp -r build/package-rpm/rpm "$dist/"

@@ -29,9 +29,11 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "windows"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "packaging", "windows", "msi"))
 
 import harness  # noqa: E402
 import wine  # noqa: E402
+import write_wxs  # noqa: E402
 import x11  # noqa: E402
 from test_appimage import ImageProgram  # noqa: E402
 from test_installer import wait_until_gone  # noqa: E402
@@ -660,6 +662,14 @@ class BrandedWindowsProgramUnderWine(unittest.TestCase):
 class BrandedInstaller(unittest.TestCase):
     UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\%s" % SLUG
     SCHEME_KEY = r"HKCU\Software\Classes\%s" % SCHEME
+    # The shipped installers fetch the WebView2 runtime from Microsoft where it is missing; with
+    # a runtime registered they fetch nothing.
+    RUNTIME_KEY = (r"HKCU\Software\Microsoft\EdgeUpdate\Clients"
+                   r"\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}")
+
+    def setUp(self):
+        if os.environ.get("QM_WINE_PREFIX") and os.environ.get("DISPLAY"):
+            wine.run("reg", ["add", self.RUNTIME_KEY, "/v", "pv", "/d", "120.0.2210.91", "/f"])
 
     def exported(self, key):
         """The values under `key` and its subkeys as {(subkey, name): text}, read from the
@@ -734,6 +744,66 @@ class BrandedInstaller(unittest.TestCase):
         self.assertFalse(os.path.exists(install_dir))
         self.assertFalse(os.path.exists(shortcut))
         self.assertIsNone(self.exported(self.UNINSTALL_KEY))
+        self.assertIsNone(self.exported(self.SCHEME_KEY))
+
+    def test_msi_is_signed_and_installs_and_uninstalls_silently_under_the_brands_names(self):
+        package = dist_file("*.msi")
+        self.assertEqual(os.path.basename(package), "%s-%s.msi" % (SLUG, VERSION))
+        self.assert_signed([package])
+        if os.environ.get("QM_SIGNING_AUTHORITY"):
+            changed = os.path.join(tempfile.mkdtemp(prefix="qm-brand-msi-"), "changed.msi")
+            self.addCleanup(shutil.rmtree, os.path.dirname(changed), ignore_errors=True)
+            with open(package, "rb") as f:
+                data = bytearray(f.read())
+            data[len(data) // 2] ^= 0x01
+            with open(changed, "wb") as f:
+                f.write(data)
+            run = subprocess.run(["osslsigncode", "verify", "-CAfile",
+                                  os.environ["QM_SIGNING_AUTHORITY"], "-in", changed],
+                                 capture_output=True, text=True)
+            self.assertNotEqual(run.returncode, 0, "a changed .msi verified")
+        if not os.environ.get("QM_WINE_PREFIX"):
+            self.skipTest("no QM_WINE_PREFIX")
+        wine.require_display()
+        local = wine.local_app_data()
+        install_dir = os.path.join(local, "Programs", NAME)
+        shortcut = os.path.join(os.path.dirname(local), "Roaming", "Microsoft", "Windows",
+                                "Start Menu", "Programs", NAME + ".lnk")
+        status, _, err = wine.run("msiexec", ["/i", package, "/qn"], timeout=120)
+        self.assertEqual(status, 0, err)
+        installed = [os.path.join(install_dir, name) for name in (SLUG + ".exe",
+                                                                  "runtime-setup.exe")]
+        self.assertEqual(sorted(os.listdir(install_dir)), sorted(map(os.path.basename,
+                                                                     installed)))
+        self.assert_signed(installed)
+        tool = os.environ.get("QM_STAMP_TOOL", "")
+        if os.path.isfile(tool):
+            read = subprocess.run([tool, "--read", installed[0]], capture_output=True,
+                                  text=True, check=True)
+            self.assertEqual(read.stdout, "text: MSI\nkind: msi\n")
+        self.assertTrue(os.path.isfile(shortcut), shortcut)
+        program = "C:\\users\\%s\\AppData\\Local\\Programs\\%s\\%s.exe" % (
+            os.path.basename(os.path.dirname(os.path.dirname(local))), NAME, SLUG)
+        scheme = self.exported(self.SCHEME_KEY)
+        self.assertIsNotNone(scheme, "no class key of the scheme")
+        key = self.SCHEME_KEY.replace("HKCU", "HKEY_CURRENT_USER")
+        self.assertEqual(scheme[(key, "@")], "URL:" + NAME)
+        self.assertEqual(scheme[(key + "\\shell\\open\\command", "@")], '"%s" "%%1"' % program)
+        # Windows Installer's own uninstall entry (Wine keeps every product's in HKLM).
+        product = "{%s}" % write_wxs.code(IDENTIFIER, "user", VERSION)
+        entry_key = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\%s" % product
+        entry = self.exported(entry_key)
+        self.assertIsNotNone(entry, "no uninstall entry")
+        key = entry_key.replace("HKLM", "HKEY_LOCAL_MACHINE")
+        for name, value in (("DisplayName", NAME), ("DisplayVersion", VERSION),
+                            ("Publisher", PUBLISHER)):
+            self.assertEqual(entry.get((key, name)), value, name)
+
+        status, _, err = wine.run("msiexec", ["/x", product, "/qn"], timeout=120)
+        self.assertEqual(status, 0, err)
+        self.assertFalse(os.path.exists(install_dir))
+        self.assertFalse(os.path.exists(shortcut))
+        self.assertIsNone(self.exported(entry_key))
         self.assertIsNone(self.exported(self.SCHEME_KEY))
 
 
