@@ -1,7 +1,12 @@
 """The NSIS installer under Wine: a silent per-user install puts the stamped program, its
-Start-menu shortcut and its uninstall entry in place; the silent uninstall takes them away."""
+Start-menu shortcut and its uninstall entry in place; the silent uninstall takes them away. The
+per-machine installer (packed here from the build's staged program with the brand's
+MACHINE_SCOPE define) asks for elevation and installs into Program Files for every user."""
 import os
+import re
+import shutil
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -53,6 +58,41 @@ class InstallerTest(unittest.TestCase):
         self.assertFalse(os.path.exists(shortcut))
         status, _, _ = self.registry("query", UNINSTALL_KEY)
         self.assertNotEqual(status, 0)
+
+    def test_per_machine_installer_asks_for_elevation_and_installs_for_every_user(self):
+        wine.require_display()
+        folder = tempfile.mkdtemp(prefix="qm-installer-machine-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        with open(os.environ["QM_INSTALLER_BRAND"], encoding="utf-8") as f:
+            brand = f.read() + "!define MACHINE_SCOPE\n"
+        brand_file = os.path.join(folder, "brand.nsh")
+        with open(brand_file, "w", encoding="utf-8") as f:
+            f.write(brand)
+        installer = os.path.join(folder, "setup.exe")
+        subprocess.run(["makensis", "-V1", "-DBRAND=" + brand_file,
+                        "-DSTAGING=" + os.environ["QM_INSTALLER_STAGING"],
+                        "-DOUTFILE=" + installer, "-DICON=" + os.environ["QM_INSTALLER_ICON"],
+                        os.environ["QM_INSTALLER_SCRIPT"]], check=True, capture_output=True)
+        with open(installer, "rb") as f:
+            manifest = re.search(rb"<requestedExecutionLevel[^>]*>", f.read())
+        self.assertIsNotNone(manifest)
+        self.assertIn(b'level="requireAdministrator"', manifest.group(0))
+
+        install_dir = os.path.join(wine.prefix(), "drive_c", "Program Files", "quillmere")
+        machine_key = UNINSTALL_KEY.replace("HKCU", "HKLM")
+        status, _, err = wine.run(installer, ["/S"], timeout=120)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(sorted(os.listdir(install_dir)), ["quillmere.exe", "uninstall.exe"])
+        status, out, _ = self.registry("query", machine_key, "/v", "InstallLocation")
+        self.assertEqual(status, 0)
+        self.assertIn(r"C:\Program Files\quillmere", out)
+        self.assertNotEqual(self.registry("query", UNINSTALL_KEY)[0], 0)
+
+        status, _, err = wine.run(os.path.join(install_dir, "uninstall.exe"), ["/S"], timeout=120)
+        self.assertEqual(status, 0, err)
+        wait_until_gone(install_dir)
+        self.assertFalse(os.path.exists(install_dir))
+        self.assertNotEqual(self.registry("query", machine_key)[0], 0)
 
 
 if __name__ == "__main__":

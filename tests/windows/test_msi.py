@@ -73,11 +73,13 @@ class MsiTest(unittest.TestCase):
 
     @classmethod
     def remove_all(cls):
-        """Whatever an earlier run left installed: a product already installed would be
-        maintained rather than installed afresh."""
+        """Whatever an earlier run or another installer's test left installed: a product
+        already installed would be maintained rather than installed afresh."""
         for scope, version in cls.packages:
             wine.run("msiexec", ["/x", "{%s}" % write_wxs.code(IDENTIFIER, scope, version),
                                  "/qn"], timeout=120)
+        for folder, _, _ in cls.places.values():
+            shutil.rmtree(folder, ignore_errors=True)
 
     @classmethod
     def tearDownClass(cls):
