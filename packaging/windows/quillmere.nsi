@@ -89,9 +89,9 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; Brings the WebView2 runtime where it is missing (runtime-setup.exe checks Microsoft's bootstrapper
-; before it runs it). A failure is one line, shown unless the install is silent; the install
-; finishes either way and the program's own dialog covers a missing runtime at start.
+; Brings the WebView2 runtime where it is missing (runtime-setup.exe checks Microsoft's
+; bootstrapper before it runs it). A failure is one line, shown unless the install is silent; the
+; install finishes either way and the program's own dialog covers a missing runtime at start.
 Function InstallRuntime
   InitPluginsDir
   File "/oname=$PLUGINSDIR\runtime-setup.exe" "${STAGING}\runtime-setup.exe"
@@ -145,7 +145,8 @@ Section "Install"
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
 
 !ifdef DEEP_LINK_SCHEME
-  ; The user's own class of the scheme: the shell starts the program with the address.
+  ; The scheme's class (the user's own, or the machine's when installed for every user): the
+  ; shell starts the program with the address.
   WriteRegStr SHCTX "${SCHEME_KEY}" "" "URL:${PRODUCT}"
   WriteRegStr SHCTX "${SCHEME_KEY}" "URL Protocol" ""
   WriteRegStr SHCTX "${SCHEME_KEY}\DefaultIcon" "" "$INSTDIR\${EXE},0"
