@@ -1,8 +1,10 @@
 """quillmere.exe under Wine with the stand-in engine playing its window scenario: a local page
 listens to the host events, the window is resized, moved, deactivated and activated, an element
-goes fullscreen and back, a file from another program is dropped on the window, a new document
-commits, and the window is asked to close. Checks what reached the page's listeners, what the
-program told the engine (focus, moves, no external drops) and where the window went."""
+goes fullscreen and back, a file from another program is dropped on the page (whose window and
+drop target belong to the stand-in's page process, as the real engine's belong to its browser
+process), a new document commits, and the window is asked to close. Checks what reached the
+page's listeners, what the program told the engine (focus, moves, external drops on) and where
+the window went."""
 import json
 import re
 import unittest
@@ -87,10 +89,11 @@ class WindowEventsTest(unittest.TestCase):
         # The page has the keyboard from the start, before anything activates the window again.
         self.assertIn("move-focus", self.names()[:self.index("navigate")])
 
-    def test_the_page_gets_the_dropped_file_too(self):
-        # The engine's child window covers the client area; the page's own drop target there
-        # still receives the file, beside the host's drag events below.
-        self.assertEqual(self.details("page-window"), ["drops registered"])
+    def test_the_page_gets_the_dropped_file(self):
+        # The engine's child window, of another process, covers the client area; the page's own
+        # drop target there receives the file. (The program reading that window's drop target
+        # and calling through it was an access violation.)
+        self.assertEqual(self.details("page-window"), ["drops registered by another process"])
         self.assertEqual(self.details("allow-external-drop"), ["1"])
         self.assertEqual(self.details("page-drop"), [DROPPED_PATH])
         self.assertEqual(self.details("page-drag-leave"), [""])  # the cancelled drag
@@ -98,21 +101,17 @@ class WindowEventsTest(unittest.TestCase):
         self.assertEqual(len(self.details("navigate")), 2, self.details("navigate"))
         self.assertEqual(self.details("navigate")[-1], "about:blank")
 
-    def test_a_dropped_file_reaches_the_page_and_a_cancelled_drag_leaves(self):
-        # Copied on the drop (DROPEFFECT_COPY), nothing on the cancel.
+    def test_a_drag_over_the_page_is_the_pages_alone(self):
+        # Copied on the drop (DROPEFFECT_COPY) by the page, nothing on the cancel.
         self.assertEqual(self.details("drag-done"), ["dropped effect=1", "cancelled effect=0"])
-        x, y = numbers(self.details("drag-at")[0])
-        starts = [i for i, (name, _) in enumerate(self.events) if name == "drag-at"]
-        ends = [i for i, (name, _) in enumerate(self.events) if name == "drag-done"]
-        entered = {"paths": [DROPPED_PATH], "position": {"x": x, "y": y}}
-        self.assertEqual(self.payloads("nib://drag-enter", starts[0], ends[0]), [entered])
-        self.assertIn({"position": {"x": x, "y": y}},
-                      self.payloads("nib://drag-over", starts[0], ends[0]))
-        self.assertEqual(self.payloads("nib://drag-drop", starts[0], ends[0]), [entered])
-        self.assertEqual(self.payloads("nib://drag-leave", starts[0], ends[0]), [])
-        self.assertEqual(self.payloads("nib://drag-enter", starts[1], ends[1]), [entered])
-        self.assertEqual(self.payloads("nib://drag-drop", starts[1], ends[1]), [])
-        self.assertEqual(self.payloads("nib://drag-leave", starts[1], ends[1]), [None])
+        self.assertEqual(self.details("page-drag-enter"), [DROPPED_PATH, DROPPED_PATH])
+        # The program leaves the engine's window alone: in windowed hosting no documented event
+        # tells the host of a drag over the page, so its drag events do not fire there.
+        start = self.index("drag-at")
+        end = len(self.events) - self.names()[::-1].index("drag-done")
+        for event in ("nib://drag-enter", "nib://drag-over", "nib://drag-drop",
+                      "nib://drag-leave"):
+            self.assertEqual(self.payloads(event, start, end), [], event)
 
     def test_fullscreen_covers_the_monitor_and_returns(self):
         [monitor] = self.details("monitor")

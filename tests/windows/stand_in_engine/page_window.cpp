@@ -1,121 +1,116 @@
 #include "tests/windows/stand_in_engine/page_window.h"
 
-// ole2.h and shellapi.h need windows.h first.
-#include <ole2.h>
-#include <shellapi.h>
-
-#include <atomic>
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "tests/windows/stand_in_engine/recorder.h"
 
 namespace stand_in {
 namespace {
 
-bool external_drops_allowed = true;
-
-std::string dropped_path(IDataObject* data) {
-  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM medium{};
-  if (data == nullptr || FAILED(data->GetData(&format, &medium))) return {};
-  std::string path;
-  if (auto drop = static_cast<HDROP>(GlobalLock(medium.hGlobal))) {
-    wchar_t first[MAX_PATH] = {};
-    if (DragQueryFileW(drop, 0, first, MAX_PATH) > 0) path = narrow(first);
-    GlobalUnlock(medium.hGlobal);
+// Where the build put the page process: a path of the build machine, drive Z: under Wine.
+std::wstring page_process_path() {
+  std::wstring path;
+  for (const char* c = STAND_IN_PAGE_PROCESS; *c != '\0'; ++c) {
+    path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
   }
-  ReleaseStgMedium(&medium);
-  return path;
+  return path.rfind(L'\\', 0) == 0 ? L"Z:" + path : path;
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+std::vector<HWND>& page_windows() {
+  static std::vector<HWND> windows;
+  return windows;
+}
 
-class PageDropTarget final : public IDropTarget {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (IsEqualIID(id, IID_IDropTarget) || IsEqualIID(id, IID_IUnknown)) {
-      *object = static_cast<IDropTarget*>(this);
-      AddRef();
-      return S_OK;
+// The process's one line, read while the calls other threads send to this one's windows are
+// answered (its window's creation sends some to the parent); empty when it ended without one.
+std::string read_report(HANDLE process, HANDLE output) {
+  std::string line;
+  const DWORD give_up = GetTickCount() + 20000;
+  while (line.find('\n') == std::string::npos && GetTickCount() < give_up) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(output, nullptr, 0, nullptr, &available, nullptr)) break;  // it ended
+    if (available > 0) {
+      char chunk[64];
+      DWORD read = 0;
+      if (!ReadFile(output, chunk, std::min<DWORD>(available, sizeof chunk), &read, nullptr)) {
+        break;
+      }
+      line.append(chunk, read);
+      continue;
     }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-    if (!external_drops_allowed) {
-      record("page-drag-refused");
-      *effect = DROPEFFECT_NONE;
-      return S_OK;
+    if (MsgWaitForMultipleObjects(1, &process, FALSE, 10, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
-    record("page-drag-enter", dropped_path(data));
-    *effect = DROPEFFECT_COPY;
-    return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
-    if (external_drops_allowed) record("page-drag-over");
-    *effect = external_drops_allowed ? DROPEFFECT_COPY : DROPEFFECT_NONE;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragLeave() override {
-    if (external_drops_allowed) record("page-drag-leave");
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
-    if (!external_drops_allowed) {
-      *effect = DROPEFFECT_NONE;
-      return S_OK;
-    }
-    record("page-drop", dropped_path(data));
-    *effect = DROPEFFECT_COPY;
-    return S_OK;
-  }
-
- private:
-  virtual ~PageDropTarget() = default;
-  std::atomic<ULONG> references_{1};
-};
-
-#pragma GCC diagnostic pop
-
-LRESULT CALLBACK page_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_DESTROY) RevokeDragDrop(window);
-  return DefWindowProcW(window, message, wparam, lparam);
+  return line.substr(0, line.find('\n'));
 }
 
 }  // namespace
 
 HWND make_page_window(HWND parent) {
-  static const ATOM page_class = [] {
-    WNDCLASSW type{};
-    type.lpfnWndProc = page_procedure;
-    type.hInstance = GetModuleHandleW(nullptr);
-    type.lpszClassName = L"stand-in-page";
-    return RegisterClassW(&type);
-  }();
-  (void)page_class;
-  // Larger than any client area the tests make: the parent clips it to its own.
-  HWND page = CreateWindowExW(0, L"stand-in-page", L"", WS_CHILD | WS_VISIBLE, 0, 0, 8000, 8000,
-                              parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (page == nullptr) {
-    record("page-window", "not created");
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE output = nullptr;
+  HANDLE output_end = nullptr;
+  if (!CreatePipe(&output, &output_end, &inherited, 0)) {
+    record("page-window", "no pipe");
     return nullptr;
   }
-  auto* target = new PageDropTarget();
+  SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdOutput = output_end;
+  start.hStdInput = start.hStdError = INVALID_HANDLE_VALUE;
+  const std::wstring program = page_process_path();
+  std::wstring command = L"\"" + program + L"\" " +
+                         std::to_wstring(reinterpret_cast<UINT_PTR>(parent)) + L" " +
+                         std::to_wstring(GetCurrentProcessId());
+  PROCESS_INFORMATION started{};
+  const bool ran = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                                  nullptr, nullptr, &start, &started) != FALSE;
+  CloseHandle(output_end);
+  if (!ran) {
+    CloseHandle(output);
+    record("page-window", "no page process (" + narrow(program.c_str()) + ")");
+    return nullptr;
+  }
+  const std::string report = read_report(started.hProcess, output);
+  CloseHandle(output);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  const std::size_t space = report.find(' ');
+  const auto page = reinterpret_cast<HWND>(
+      static_cast<UINT_PTR>(std::strtoull(report.substr(0, space).c_str(), nullptr, 10)));
+  DWORD owner = 0;
+  if (page == nullptr || !IsWindow(page) || GetWindowThreadProcessId(page, &owner) == 0) {
+    record("page-window", report.empty() ? "no report" : report);
+    return nullptr;
+  }
+  if (owner == GetCurrentProcessId()) {
+    record("page-window", "made in the program's process");
+    return page;
+  }
   record("page-window",
-         SUCCEEDED(RegisterDragDrop(page, target)) ? "drops registered" : "drops not registered");
-  target->Release();
+         (space == std::string::npos ? report : report.substr(space + 1)) + " by another process");
+  page_windows().push_back(page);
   return page;
 }
 
+void close_page_window(HWND page) {
+  auto& windows = page_windows();
+  windows.erase(std::remove(windows.begin(), windows.end(), page), windows.end());
+  if (page != nullptr) PostMessageW(page, WM_CLOSE, 0, 0);
+}
+
 void allow_external_drops(bool allowed) {
-  external_drops_allowed = allowed;
+  for (HWND page : page_windows()) {
+    PostMessageW(page, kAllowExternalDrops, allowed ? 1 : 0, 0);
+  }
 }
 
 }  // namespace stand_in

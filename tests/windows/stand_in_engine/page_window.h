@@ -4,14 +4,21 @@
 
 namespace stand_in {
 
-// The engine's child window that shows the page. Like the engine's own, it covers the web view's
-// window and has a drop target of its own, which stands for the page: it records what the page
-// receives of a file drag from another program ("page-drag-enter", "page-drag-over",
-// "page-drop" with the path, "page-drag-leave") and takes the file only while the controller
-// allows external drops.
+// The engine's child window that shows the page. Like the real engine's, it belongs to another
+// process (the stand-in's page process, page_process.cpp), covers the web view's window as its
+// child, and carries a drop target registered in that process, which stands for the page.
+// Records "page-window" with "drops registered by another process" (or what failed); answers
+// the window, or nothing when it could not be made.
 HWND make_page_window(HWND parent);
 
-// The controller's external-drop switch (put_AllowExternalDrop; on by default).
+// The controller closed: its page window goes, and its process ends.
+void close_page_window(HWND page);
+
+// The controller's external-drop switch (put_AllowExternalDrop; on by default), for every page
+// window.
 void allow_external_drops(bool allowed);
+
+// The message that carries the switch to a page window (wparam: allowed).
+inline constexpr UINT kAllowExternalDrops = WM_APP + 0x51;
 
 }  // namespace stand_in

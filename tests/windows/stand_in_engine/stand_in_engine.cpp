@@ -869,12 +869,15 @@ class Controller final : public Com<WindowController> {
   HRESULT STDMETHODCALLTYPE Close() override {
     record("controller-closed");
     webview_->close();
+    close_page_window(std::exchange(page_window_, nullptr));
     return S_OK;
   }
   Webview* webview() const { return webview_; }
+  void show_page_in(HWND page_window) { page_window_ = page_window; }
 
  private:
   Webview* webview_;
+  HWND page_window_ = nullptr;  // in the page process
   double zoom_ = 1.0;
   std::vector<ICoreWebView2AcceleratorKeyPressedEventHandler*> key_handlers_;
   std::vector<ICoreWebView2MoveFocusRequestedEventHandler*> focus_handlers_;
@@ -907,7 +910,7 @@ class Environment final : public Com<EnvironmentBase> {
     later(5, [this, parent, handler] {
       auto* controller = new Controller(new Webview(this, parent));
       current_controller = controller;
-      make_page_window(parent);
+      controller->show_page_in(make_page_window(parent));
       handler->Invoke(S_OK, controller);
       handler->Release();
       controller->Release();
