@@ -104,7 +104,6 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
       .first_page_committed = std::move(first_page_committed),
       .fullscreen_requested = [shown](bool fullscreen) { shown->set_fullscreen(fullscreen); },
       .close_window = [shown] { shown->close_soon(); },
-      .child_windows_changed = [shown] { shown->forward_engine_drops(); },
       .page_loaded = update_page_loaded,
   });
   window->attach_webview(std::move(webview));

@@ -46,7 +46,6 @@ struct Webview2Webview::State {
   bool zoom_control = false;
   std::function<void()> first_page_committed;
   std::function<void(bool)> fullscreen_requested;
-  std::function<void()> child_windows_changed;
   std::function<void(const std::string&)> page_loaded;
   std::optional<std::string> committed;  // the address of the document committed last
   bool first_page_done = false;
@@ -114,15 +113,12 @@ void put_background(const Webview2Webview::State& state) {
   }
 }
 
-// A new document committed: its canvas, and the engine's child windows it may have made.
+// A new document committed: its canvas.
 void new_document(Webview2Webview::State& state) {
   LPWSTR address = nullptr;
   if (state.webview && SUCCEEDED(state.webview->get_Source(&address))) {
     state.committed = to_utf8(take_co_task_text(address));
     put_background(state);
-  }
-  if (state.child_windows_changed) {
-    state.child_windows_changed();
   }
 }
 
@@ -339,9 +335,6 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
     state->fail("could not listen for window events", linked);
     return;
   }
-  if (state->child_windows_changed) {
-    state->child_windows_changed();
-  }
   // Without it Tab stays in the page: the window still works, so a refusal is not fatal.
   (void)listen_for_tab_out(*controller, state->window);
   if (GetActiveWindow() == state->window) {
@@ -444,7 +437,6 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->zoom_control = definition.zoom_hotkeys_enabled;
   state->first_page_committed = std::move(start.first_page_committed);
   state->fullscreen_requested = std::move(start.fullscreen_requested);
-  state->child_windows_changed = std::move(start.child_windows_changed);
   state->page_loaded = std::move(start.page_loaded);
 
   state->runtime = start.runtime;

@@ -34,9 +34,6 @@ class Webview2Webview final : public HostedWebview {
     std::function<void(bool)> fullscreen_requested;
     // The page agreed to close (or cannot answer): close the window for good.
     std::function<void()> close_window;
-    // The engine may have made new child windows in the window: its controller was made, or a
-    // new document is loading.
-    std::function<void()> child_windows_changed;
     // A main-frame navigation ended; the address of the document shown.
     std::function<void(const std::string&)> page_loaded;
   };

@@ -33,9 +33,6 @@ class Win32Window final : public PlatformWindow {
   HWND handle() const { return window_; }
   // The web view filling the client area.
   void attach_webview(std::unique_ptr<HostedWebview> webview);
-  // Outside file drops on the engine's child windows reach the host's drag events too (where the
-  // definition turns drops on); again whenever the engine may have made new ones.
-  void forward_engine_drops();
   // Closes the window for good once the current message is done (the page agreed to close; its
   // engine may still be in its own event).
   void close_soon();

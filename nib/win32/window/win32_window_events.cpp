@@ -1,6 +1,5 @@
 // What happens to a Win32Window, reported to the host as window events, and the parts of the
 // window that follow the system: files dragged in and the light or dark theme.
-#include "nib/win32/window/engine_drop_targets.h"
 #include "nib/win32/window/win32_drop_target.h"
 #include "nib/win32/window/win32_window.h"
 #include "nib/win32/window/window_theme.h"
@@ -11,12 +10,6 @@ void Win32Window::take_file_drops() {
   auto* target = new FileDropTarget(host_, label_, window_);
   file_drops_registered_ = SUCCEEDED(RegisterDragDrop(window_, target));
   target->Release();  // the registration holds it
-}
-
-void Win32Window::forward_engine_drops() {
-  if (file_drops_registered_) {
-    nib::win32::forward_engine_drops(window_, host_, label_);
-  }
 }
 
 void Win32Window::report_resized(WPARAM kind) {
