@@ -33,7 +33,7 @@ constexpr std::string_view kScript = R"js(
   const address = button.dataset.address;
   let leaving = false;
   window.nibRetry = () => {
-    if (!leaving) {
+    if (!leaving && address) {
       leaving = true;
       location.replace(address);
     }
@@ -51,7 +51,52 @@ constexpr std::string_view kScript = R"js(
 })();
 )js";
 
+// The longest start of `text` within `limit` bytes that ends between whole UTF-8 characters
+// (a stray continuation byte counts as a character of its own).
+std::string_view utf8_start(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) {
+    return text;
+  }
+  std::size_t end = limit;
+  // A character is at most four bytes: at most three continuation bytes are walked back over.
+  for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+       ++back) {
+    --end;
+  }
+  if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    end = limit;  // not a character's continuation at all
+  }
+  return text.substr(0, end);
+}
+
 }  // namespace
+
+std::string error_page_shown_address(std::string_view address) {
+  constexpr std::string_view kEllipsis = "\u2026";
+  if (address.size() <= kErrorPageAddressLimit) {
+    return std::string(address);
+  }
+  return std::string(utf8_start(address, kErrorPageAddressLimit - kEllipsis.size())) +
+         std::string(kEllipsis);
+}
+
+std::string error_page_retry_address(std::string_view address) {
+  if (address.size() <= kErrorPageAddressLimit) {
+    return std::string(address);
+  }
+  const std::size_t scheme_end = address.find("://");
+  if (scheme_end == std::string_view::npos) {
+    return {};
+  }
+  const std::size_t host_start = scheme_end + 3;
+  std::string_view authority = address.substr(host_start);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+    authority.remove_prefix(at + 1);
+  }
+  std::string site = std::string(address.substr(0, host_start)) + std::string(authority) + "/";
+  return site.size() <= kErrorPageAddressLimit ? site : std::string();
+}
 
 std::string escape_html(std::string_view text) {
   std::string escaped;
@@ -88,7 +133,8 @@ std::string error_page_html(const ErrorPage& page) {
   const char* text_colour = dark ? "#f2f2f2" : "#1f1f1f";
   const bool waits_for_server =
       page.failure == PageFailure::no_connection || page.failure == PageFailure::site_not_found;
-  const std::string address = escape_html(page.address);
+  const std::string shown_address = escape_html(error_page_shown_address(page.address));
+  const std::string retry_address = escape_html(error_page_retry_address(page.address));
 
   std::string html;
   html.reserve(4096);
@@ -120,11 +166,11 @@ std::string error_page_html(const ErrorPage& page) {
   html += "</h1>\n<p>";
   html += escape_html(words.explanation);
   html += "</p>\n<button id=\"retry\" type=\"button\" autofocus data-address=\"";
-  html += address;
+  html += retry_address;
   html += "\">";
   html += texts::kRetryLabel;
   html += "</button>\n<small><span id=\"address\">";
-  html += address;
+  html += shown_address;
   html += "</span><br><span id=\"detail\">";
   html += escape_html(page.detail);
   html += "</span></small>\n</main>\n<script>";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,25 @@ namespace nib {
 // one of the application's own pages and no remote page can load or frame it.
 inline constexpr std::string_view kErrorPageAddress = "nib://localhost/.nib/error";
 
+// The most of the failed address the error page carries, in bytes, in its small print and as
+// its Retry target alike: the page stays far below what an engine takes as a page (WebView2's
+// NavigateToString refuses more than 2 MB), however long the address.
+inline constexpr std::size_t kErrorPageAddressLimit = 2048;
+
+// What the error page names of `address` in its small print: all of it when it fits in
+// kErrorPageAddressLimit, else its first bytes (whole UTF-8 characters) and "…".
+std::string error_page_shown_address(std::string_view address);
+
+// Where the error page's Retry leads: `address` when it fits in kErrorPageAddressLimit, else the
+// start of its site (scheme, host and port, without user information) with the path "/", or
+// nothing (Retry then does nothing) when even that does not fit.
+std::string error_page_retry_address(std::string_view address);
+
 // What the error page says and where its Retry button leads.
 struct ErrorPage {
   PageFailure failure = PageFailure::no_connection;
-  std::string address;  // the page that could not be shown (small print; Retry loads it)
+  std::string address;  // the page that could not be shown (small print; Retry loads it, or its
+                        // site when it is too long to carry: error_page_retry_address)
   std::string detail;   // the engine's own error text (small print)
   Color background;     // the start page's colour in the current colour scheme
 };

@@ -141,5 +141,59 @@ TEST(ErrorPage, ServerOnThisComputerOrTheLocalNetwork) {
   EXPECT_NE(secure.find("<h1>Secure connection failed</h1>"), std::string::npos);
 }
 
+// How often `part` occurs in `text`.
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+TEST(ErrorPage, CarriesAtMostAboutTwoKilobytesOfTheAddress) {
+  // 225 KB of characters HTML escapes: today's engines refuse a page past 2 MB.
+  const std::string huge = "https://user@app.example:8443/?" + std::string(230000, '&');
+  const std::string html = error_page_html({PageFailure::no_connection, huge, "", Color{}});
+  EXPECT_LT(html.size(), 24u * 1024u);
+  EXPECT_LE(count(html, "&amp;"), kErrorPageAddressLimit);
+  // The small print names the address's start and says it goes on; Retry goes to its site.
+  EXPECT_NE(html.find("https://user@app.example:8443/?&amp;&amp;"), std::string::npos);
+  EXPECT_NE(html.find("&amp;\u2026</span>"), std::string::npos);
+  EXPECT_NE(html.find("data-address=\"https://app.example:8443/\""), std::string::npos);
+
+  struct Case {
+    std::string address;
+    std::string shown;
+    std::string retry;
+  };
+  const std::string fits = "https://a.example/" + std::string(kErrorPageAddressLimit - 18, 'x');
+  const std::string over = fits + "y";
+  // Cut between whole characters: "é" is two bytes, and the cut falls between them.
+  const std::string accented =
+      "https://a.example/" + std::string(kErrorPageAddressLimit - 3 - 18 - 1, 'x') + "\u00e9zzz";
+  const std::string stray = "https://a.example/" + std::string(kErrorPageAddressLimit, '\x80');
+  const Case cases[] = {
+      {fits, fits, fits},
+      {over, fits.substr(0, kErrorPageAddressLimit - 3) + "\u2026", "https://a.example/"},
+      {accented, accented.substr(0, kErrorPageAddressLimit - 4) + "\u2026", "https://a.example/"},
+      {stray, stray.substr(0, kErrorPageAddressLimit - 3) + "\u2026", "https://a.example/"},
+      {"https://a.example#" + std::string(3000, 'f'), "", "https://a.example/"},
+      {"https://" + std::string(3000, 'h') + ".example/", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address.substr(0, 40));
+    const std::string shown = error_page_shown_address(c.address);
+    EXPECT_LE(shown.size(), kErrorPageAddressLimit);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(shown, c.shown);
+    }
+    EXPECT_EQ(error_page_retry_address(c.address), c.retry);
+  }
+  // With no site to retry, Retry does nothing rather than load a cut address.
+  const std::string no_site =
+      error_page_html({PageFailure::no_connection, cases[5].address, "", Color{}});
+  EXPECT_NE(no_site.find("data-address=\"\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace nib
