@@ -178,7 +178,11 @@ void Application::app_window_closed() {
 }
 
 void Application::window_creation_failed(std::string_view error) {
-  fail_setup(error);
+  if (!set_up_) {
+    fail_setup(error);
+  }
+  // After start-up the window stays as it is, and the user can go on.
+  log_error(std::string(texts::kWebviewRefused) + std::string(error));
 }
 
 void Application::window_destroyed(std::string_view label) {

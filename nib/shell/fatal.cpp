@@ -22,13 +22,17 @@ std::function<void(std::string_view)>& notice() {
 
 }  // namespace
 
-void fatal_error(std::string_view message) {
+void log_error(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
   if (log_folder()) {
     (void)append_fatal_log(*log_folder(), message, std::chrono::system_clock::now());
   }
+}
+
+void fatal_error(std::string_view message) {
+  log_error(message);
   // Taken out first: a failure inside the notice itself ends the process without a second one.
   if (auto show = std::exchange(notice(), nullptr)) {
     show(message);

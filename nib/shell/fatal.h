@@ -15,6 +15,10 @@ inline constexpr int kFatalExitStatus = 101;
 // show_fatal_errors_with), and ends the process with status 101.
 [[noreturn]] void fatal_error(std::string_view message);
 
+// Writes `message` to standard error and the log as fatal_error does, but the process goes on:
+// for a failure after start-up that leaves the user a working program.
+void log_error(std::string_view message);
+
 // From now on fatal errors are also appended, with their time, to the log in `folder` (nothing
 // when unset: the system names no folder for it).
 void log_fatal_errors_in(std::optional<std::filesystem::path> folder);

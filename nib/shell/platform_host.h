@@ -41,8 +41,10 @@ class PlatformHost {
   // The window has been closed and destroyed; its PlatformWindow must not be used any more.
   virtual void window_destroyed(std::string_view label) = 0;
 
-  // A window whose web view is made after create_window() returned (an engine that creates it
-  // asynchronously) could not get one; `error` says why. Start-up cannot go on without it.
+  // The engine refused what a window's web view needs (`error` says what), such as a web view
+  // made after create_window() returned (an engine that creates it asynchronously). Start-up
+  // cannot go on without it: until the setup hook has run the process ends (status 101); from
+  // then on the refusal goes to the log and the window stays as it is.
   virtual void window_creation_failed(std::string_view error) = 0;
 
   // Something happened to a window or its web view (moved, resized, focus, a file dragged in).

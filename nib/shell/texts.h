@@ -42,6 +42,8 @@ std::string rgba_length_mismatch(std::size_t length, std::uint32_t width, std::u
 
 // Start-up.
 inline constexpr std::string_view kFailedToSetupApp = "Failed to setup app: ";
+// An engine refusal after start-up, in the log (the program goes on).
+inline constexpr std::string_view kWebviewRefused = "web view: ";
 std::string duplicate_service(std::string_view name);
 std::string duplicate_window(std::string_view label);
 std::string required_value_absent(std::string_view what);

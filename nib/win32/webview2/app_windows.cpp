@@ -6,6 +6,7 @@
 
 #include "nib/desktop/app_window_frame.h"
 #include "nib/win32/system/dpi.h"
+#include "nib/win32/system/system_error.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
@@ -176,7 +177,11 @@ bool AppWindow::set_up_webview() {
                 }
                 if (auto response = answer_web_resource(*environment, *request.get(), *host, {},
                                                         request_source(sender, args))) {
-                  args->put_Response(response.get());
+                  // Unanswered, the request would go to the network: the page's loads stop.
+                  if (const HRESULT put = put_answer(sender, *args, *response.get()); FAILED(put)) {
+                    host->window_creation_failed("could not answer a request: " +
+                                                 hresult_text(put));
+                  }
                 }
                 return S_OK;
               })

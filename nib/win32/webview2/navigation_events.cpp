@@ -182,7 +182,18 @@ std::string NavigationEvents::source() const {
 }
 
 void NavigationEvents::apply(const PageStep& step) {
-  if (!carry_out(step) && hooks_.recreate) {
+  if (carry_out(step)) {
+    return;
+  }
+  if (step.action == PageAction::show_error_page) {
+    // A live web view refused the page itself; one whose browser process ended is recovered
+    // when the engine reports that end.
+    if (hooks_.error_page_refused) {
+      hooks_.error_page_refused("could not show the error page");
+    }
+    return;
+  }
+  if (hooks_.recreate) {
     // The web view refused what recovers it: a new one in its place does it.
     hooks_.recreate(step.address.empty() ? source() : step.address, step.html);
   }

@@ -26,6 +26,8 @@ class NavigationEvents : public std::enable_shared_from_this<NavigationEvents> {
     std::function<void(const std::string& address, const std::string& html)> recreate;
     HWND window = nullptr;     // owns the question asked when the page hangs
     std::string product_name;  // names the program in it
+    // The engine refused to show the error page (`what` says so): the web view stays as it is.
+    std::function<void(const std::string& what)> error_page_refused;
   };
 
   explicit NavigationEvents(Hooks hooks);

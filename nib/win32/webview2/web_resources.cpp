@@ -163,6 +163,16 @@ ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_web_resource(
   return response ? response : error_response(environment, 500, "the answer could not be made");
 }
 
+HRESULT put_answer(wv2::ICoreWebView2* sender,
+                   wv2::ICoreWebView2WebResourceRequestedEventArgs& args,
+                   wv2::ICoreWebView2WebResourceResponse& response) {
+  const HRESULT put = args.put_Response(&response);
+  if (FAILED(put) && sender != nullptr) {
+    (void)sender->Stop();
+  }
+  return put;
+}
+
 RequestSource request_source(wv2::ICoreWebView2* sender,
                              wv2::ICoreWebView2WebResourceRequestedEventArgs* args) {
   RequestSource source;

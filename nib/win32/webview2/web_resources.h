@@ -45,6 +45,13 @@ ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_web_resource(
     wv2::ICoreWebView2Environment& environment, wv2::ICoreWebView2WebResourceRequest& request,
     PlatformHost& host, std::string_view webview_label, const RequestSource& source);
 
+// Hands the engine `response` for the request of `args`. When the engine refuses it, the page's
+// loads are stopped (Stop), so the request never goes to the network unanswered; the refusal is
+// returned for the caller to report.
+HRESULT put_answer(wv2::ICoreWebView2* sender,
+                   wv2::ICoreWebView2WebResourceRequestedEventArgs& args,
+                   wv2::ICoreWebView2WebResourceResponse& response);
+
 // The error response for a request of the program's own hosts that it cannot answer otherwise
 // (`status` 400 to 599, `text` the body).
 ComPtr<wv2::ICoreWebView2WebResourceResponse> error_response(

@@ -206,9 +206,10 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
             } else {
               response = error_response(*environment.get(), 503, "the window is closing");
             }
+            // Unanswered, the request would go to the network: the page's loads stop instead.
             if (response) {
-              // Unanswered, the request would go to the network: end rather than let it.
-              if (const HRESULT put = args->put_Response(response.get()); FAILED(put) && held) {
+              if (const HRESULT put = put_answer(sender, *args, *response.get());
+                  FAILED(put) && held) {
                 held->fail("could not answer a request", put);
               }
             }
@@ -470,7 +471,12 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
           recreate(held, address, html);
         }
       },
-      start.window, start.setup->product_name});
+      start.window, start.setup->product_name,
+      [weak](const std::string& what) {
+        if (auto held = weak.lock()) {
+          held->host->window_creation_failed(what);
+        }
+      }});
   state->close = std::make_shared<PageClose>(std::move(start.close_window));
   begin(state);
   return std::unique_ptr<Webview2Webview>(new Webview2Webview(std::move(state)));

@@ -16,6 +16,8 @@ std::string variable(const char* name) {
   return length == 0 || length >= sizeof value ? std::string() : std::string(value);
 }
 
+bool steps_begun = false;
+
 }  // namespace
 
 std::vector<Step> scenario() {
@@ -41,8 +43,15 @@ std::vector<Step> scenario() {
   return steps;
 }
 
+void steps_begin() {
+  steps_begun = true;
+}
+
 bool refused(const char* method) {
-  if (variable("QM_STAND_IN_REFUSE") != method) return false;
+  if (variable("QM_STAND_IN_REFUSE") != method &&
+      (!steps_begun || variable("QM_STAND_IN_REFUSE_LATER") != method)) {
+    return false;
+  }
   record("refused", method);
   return true;
 }

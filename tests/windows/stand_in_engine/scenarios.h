@@ -33,7 +33,11 @@
 //   close                        the window is asked to close (WM_CLOSE)
 //   window-close-requested       the page calls window.close()
 //   file-navigation              the engine starts opening a dropped file as the top document
-// and, with QM_STAND_IN_REFUSE=<method>, the stand-in fails that registration method.
+//   long-address-failed          the hosted app goes to an address of 230 KB, which fails to
+//                                connect (the error page must stay within the engine's limit)
+// and, with QM_STAND_IN_REFUSE=<method>, the stand-in fails that method (a registration,
+// NavigateToString, put_Response); with QM_STAND_IN_REFUSE_LATER=<method> only once the steps
+// have begun, after start-up.
 
 #include <string>
 #include <vector>
@@ -49,7 +53,11 @@ struct Step {
 // The steps QM_STAND_IN_SCENARIO names; empty when it is unset.
 std::vector<Step> scenario();
 
-// Whether QM_STAND_IN_REFUSE names `method` (then recorded as "refused").
+// Whether QM_STAND_IN_REFUSE names `method`, or QM_STAND_IN_REFUSE_LATER does and the steps
+// have begun (then recorded as "refused").
 bool refused(const char* method);
+
+// The start-up is over and the scenario's steps begin.
+void steps_begin();
 
 }  // namespace stand_in

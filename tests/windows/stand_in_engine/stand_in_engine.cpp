@@ -539,9 +539,22 @@ class Webview final : public Com<ClosingWebview> {
     record("reload");
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE Stop() override {
+    record("stop");
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override {
+    if (refused("NavigateToString")) return E_FAIL;
+    // The engine's documented limit: no page larger than 2 MB (2 * 1024 * 1024 bytes), counted
+    // here as the string is passed.
+    const std::size_t bytes = std::wcslen(html) * sizeof(wchar_t);
+    if (bytes > 2 * 1024 * 1024) {
+      record("refused", "NavigateToString of " + std::to_string(bytes) + " bytes");
+      return E_INVALIDARG;
+    }
     const std::string text = narrow(html);
     record("navigate-to-string", text.substr(0, 200));
+    record("navigate-to-string-bytes", std::to_string(bytes));
     // The error page's heading, for the tests to tell which failure it shows.
     const std::size_t heading = text.find("<h1>");
     if (heading != std::string::npos) {
@@ -1053,6 +1066,11 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       PostMessageW(webview->parent(), WM_CLOSE, 0, 0);
     } else if (step.verb == "window-close-requested") {
       webview->request_window_close();
+    } else if (step.verb == "long-address-failed") {
+      // The hosted app goes to an address of 230 KB, most of it characters HTML escapes, and
+      // the connection fails.
+      webview->navigate_top(std::wstring(kRemoteOrigin) + L"/?" + std::wstring(230000, L'&'));
+      webview->complete_navigation(false, 12, 0);
     } else if (step.verb == "file-navigation") {
       // What the engine does with a file dropped where the page does not take it.
       webview->navigate_top(L"file:///C:/users/Public/dropped.txt");
@@ -1128,6 +1146,7 @@ void play_start_up(Webview* webview, std::wstring start) {
       // The start page has replaced itself with the hosted app, whose navigation completes.
       webview->show_hosted_app();
       webview->complete_navigation();
+      steps_begin();
       play_steps(webview, std::move(steps), 0);
       return;
     }
