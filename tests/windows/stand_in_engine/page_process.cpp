@@ -1,11 +1,11 @@
 // The stand-in engine's page process, as the real engine's page windows belong to a browser
-// process of their own: started by the stand-in (page_window.h) with the program's window and
-// process id, it creates the page window as a child of the program's window, registers the
-// page's drop target on it in this process, writes "<window> <drops registered|drops not
-// registered>" and a line break to its standard output, and runs until its window is destroyed
-// or the program ends.
+// process of their own: started by the stand-in (page_window.h), it creates the page window as
+// a child of the program's window, registers the page's drop target on it in this process,
+// posts kPageWindowMade to the stand-in's report window (wparam: the page window or nothing,
+// lparam: kDropsRegistered or not), and runs until its window is destroyed or the program ends.
+// It inherits no handle of the program's.
 //
-//   stand_in_page_process.exe <parent window, decimal> <program's process id>
+//   stand_in_page_process.exe <parent window> <program's process id> <report window>
 //
 // The page's drop target records what the page receives of a file drag from another program
 // ("page-drag-enter", "page-drag-over", "page-drop" with the path, "page-drag-leave") to the
@@ -110,17 +110,10 @@ LRESULT CALLBACK page_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-void report(const std::string& line) {
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
-            nullptr);
-  CloseHandle(GetStdHandle(STD_OUTPUT_HANDLE));
-}
-
-int run(HWND parent, DWORD program_id) {
+int run(HWND parent, DWORD program_id, HWND report) {
   HANDLE program = OpenProcess(SYNCHRONIZE, FALSE, program_id);
   if (FAILED(OleInitialize(nullptr))) {
-    report("0 no OLE\n");
+    PostMessageW(report, kPageWindowMade, 0, 0);
     return 1;
   }
   WNDCLASSW type{};
@@ -133,14 +126,14 @@ int run(HWND parent, DWORD program_id) {
   HWND page = CreateWindowExW(WS_EX_NOPARENTNOTIFY, L"stand-in-page", L"", WS_CHILD | WS_VISIBLE, 0,
                               0, 8000, 8000, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (page == nullptr) {
-    report("0 not created\n");
+    PostMessageW(report, kPageWindowMade, 0, 0);
     return 1;
   }
   auto* target = new PageDropTarget();
   const bool registered = SUCCEEDED(RegisterDragDrop(page, target));
   target->Release();
-  report(std::to_string(reinterpret_cast<UINT_PTR>(page)) +
-         (registered ? " drops registered\n" : " drops not registered\n"));
+  PostMessageW(report, kPageWindowMade, reinterpret_cast<WPARAM>(page),
+               registered ? kDropsRegistered : 0);
   // The page's messages and the calls OLE makes into its drop target, until the window goes
   // (the controller closed, or its parent was destroyed) or the program ends.
   for (;;) {
@@ -167,10 +160,13 @@ int run(HWND parent, DWORD program_id) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments == nullptr || count < 3) return 2;
-  const auto parent =
-      reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(arguments[1], nullptr, 10)));
+  if (arguments == nullptr || count < 4) return 2;
+  const auto window = [arguments](int i) {
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(arguments[i], nullptr, 10)));
+  };
+  const HWND parent = window(1);
   const auto program_id = static_cast<DWORD>(std::wcstoul(arguments[2], nullptr, 10));
+  const HWND report = window(3);
   LocalFree(arguments);
-  return stand_in::run(parent, program_id);
+  return stand_in::run(parent, program_id, report);
 }

@@ -1,8 +1,7 @@
 #include "tests/windows/stand_in_engine/page_window.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,78 +24,65 @@ std::vector<HWND>& page_windows() {
   return windows;
 }
 
-// The process's one line, read while the calls other threads send to this one's windows are
-// answered (its window's creation sends some to the parent); empty when it ended without one.
-std::string read_report(HANDLE process, HANDLE output) {
-  std::string line;
+// The window the page processes report to (message-only).
+HWND report_window() {
+  static const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                             nullptr, GetModuleHandleW(nullptr), nullptr);
+  return window;
+}
+
+// The page process's report, waited for while the calls other threads send to this one's
+// windows are answered (its window's creation sends some to the parent); nothing when it ended
+// or gave up without one.
+std::optional<MSG> wait_for_report(HANDLE process) {
   const DWORD give_up = GetTickCount() + 20000;
-  while (line.find('\n') == std::string::npos && GetTickCount() < give_up) {
-    DWORD available = 0;
-    if (!PeekNamedPipe(output, nullptr, 0, nullptr, &available, nullptr)) break;  // it ended
-    if (available > 0) {
-      char chunk[64];
-      DWORD read = 0;
-      if (!ReadFile(output, chunk, std::min<DWORD>(available, sizeof chunk), &read, nullptr)) {
-        break;
-      }
-      line.append(chunk, read);
-      continue;
+  for (;;) {
+    MSG message;
+    if (PeekMessageW(&message, report_window(), kPageWindowMade, kPageWindowMade, PM_REMOVE)) {
+      return message;
     }
-    if (MsgWaitForMultipleObjects(1, &process, FALSE, 10, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-      MSG message;
-      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0 || GetTickCount() > give_up) {
+      return std::nullopt;
     }
+    MsgWaitForMultipleObjects(1, &process, FALSE, 10, QS_SENDMESSAGE | QS_POSTMESSAGE);
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
-  return line.substr(0, line.find('\n'));
 }
 
 }  // namespace
 
 HWND make_page_window(HWND parent) {
-  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  HANDLE output = nullptr;
-  HANDLE output_end = nullptr;
-  if (!CreatePipe(&output, &output_end, &inherited, 0)) {
-    record("page-window", "no pipe");
-    return nullptr;
-  }
-  SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+  // Started without any handle of the program's: it must not keep the program's files, pipes
+  // or instance lock open.
   STARTUPINFOW start{};
   start.cb = sizeof start;
-  start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdOutput = output_end;
-  start.hStdInput = start.hStdError = INVALID_HANDLE_VALUE;
   const std::wstring program = page_process_path();
   std::wstring command = L"\"" + program + L"\" " +
                          std::to_wstring(reinterpret_cast<UINT_PTR>(parent)) + L" " +
-                         std::to_wstring(GetCurrentProcessId());
+                         std::to_wstring(GetCurrentProcessId()) + L" " +
+                         std::to_wstring(reinterpret_cast<UINT_PTR>(report_window()));
   PROCESS_INFORMATION started{};
-  const bool ran = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
-                                  nullptr, nullptr, &start, &started) != FALSE;
-  CloseHandle(output_end);
-  if (!ran) {
-    CloseHandle(output);
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &start, &started)) {
     record("page-window", "no page process (" + narrow(program.c_str()) + ")");
     return nullptr;
   }
-  const std::string report = read_report(started.hProcess, output);
-  CloseHandle(output);
+  const std::optional<MSG> report = wait_for_report(started.hProcess);
   CloseHandle(started.hThread);
   CloseHandle(started.hProcess);
-  const std::size_t space = report.find(' ');
-  const auto page = reinterpret_cast<HWND>(
-      static_cast<UINT_PTR>(std::strtoull(report.substr(0, space).c_str(), nullptr, 10)));
+  const auto page = report ? reinterpret_cast<HWND>(report->wParam) : nullptr;
   DWORD owner = 0;
   if (page == nullptr || !IsWindow(page) || GetWindowThreadProcessId(page, &owner) == 0) {
-    record("page-window", report.empty() ? "no report" : report);
+    record("page-window", report ? "not created" : "no report");
     return nullptr;
   }
   if (owner == GetCurrentProcessId()) {
     record("page-window", "made in the program's process");
     return page;
   }
-  record("page-window",
-         (space == std::string::npos ? report : report.substr(space + 1)) + " by another process");
+  record("page-window", std::string(report->lParam == kDropsRegistered ? "drops registered"
+                                                                       : "drops not registered") +
+                            " by another process");
   page_windows().push_back(page);
   return page;
 }

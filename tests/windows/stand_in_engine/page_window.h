@@ -20,5 +20,8 @@ void allow_external_drops(bool allowed);
 
 // The message that carries the switch to a page window (wparam: allowed).
 inline constexpr UINT kAllowExternalDrops = WM_APP + 0x51;
+// The page process's report that its window is made (page_process.cpp).
+inline constexpr UINT kPageWindowMade = WM_APP + 0x52;
+inline constexpr LPARAM kDropsRegistered = 1;
 
 }  // namespace stand_in
