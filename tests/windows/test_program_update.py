@@ -2,8 +2,8 @@
 a feed for version 2 on loopback once the hosted app has loaded, downloads and verifies the
 installer, and shows its bar above the web view; "Restart now" ends it, the installer replaces it
 silently and starts version 2; "Later" installs when the user quits, starting nothing. Each
-hostile feed, and a policy that turns updates off, leaves version 1 running with no bar and no
-installer started.
+hostile feed, a policy that turns updates off, and the program of a .msi (whose new versions come
+through Windows Installer) leave version 1 running with no bar and no installer started.
 
 Version 1 is the build's own setup.exe, the stand-in engine copied beside the installed program;
 version 2 is packed here by makensis from the build's staged program with the version define
@@ -299,6 +299,20 @@ class ProgramUpdate(unittest.TestCase):
         self.assertEqual(status, 0, err)
         program = self.start()
         wait_for(lambda: "turned off by a policy value" in self.log_lines(), 60, "the policy")
+        self.assertEqual(self.texts("--timeout", "30")[0], 0)
+        time.sleep(2)  # time for a check, were one made
+        self.assertNotIn("/feed.json", self.server.requests)
+        self.assert_version_1_runs_on(program)
+
+    def test_the_program_of_a_msi_leaves_new_versions_to_windows_installer(self):
+        # The .msi's program (marker "MSI") where the per-user .msi puts it: the feed's NSIS
+        # installer would install a second copy beside Windows Installer's record of it.
+        self.feed()
+        shutil.copyfile(os.path.join(os.environ["QM_MSI_STAGING"], "quillmere.exe"),
+                        os.path.join(self.install_dir, "quillmere.exe"))
+        program = self.start()
+        wait_for(lambda: "package system that installed the program" in self.log_lines(), 60,
+                 "the package system's line")
         self.assertEqual(self.texts("--timeout", "30")[0], 0)
         time.sleep(2)  # time for a check, were one made
         self.assertNotIn("/feed.json", self.server.requests)
