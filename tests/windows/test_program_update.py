@@ -229,6 +229,11 @@ class ProgramUpdate(unittest.TestCase):
 
     def test_later_installs_when_the_user_quits_and_starts_nothing(self):
         self.feed()
+        # A display at 150 % (the prefix's DPI, which Wine gives every monitor).
+        desktop = r"HKCU\Control Panel\Desktop"
+        self.assertEqual(wine.run("reg", ["add", desktop, "/v", "LogPixels", "/t", "REG_DWORD",
+                                          "/d", "144", "/f"])[0], 0)
+        self.addCleanup(wine.run, "reg", ["delete", desktop, "/v", "LogPixels", "/f"])
         # Answered from the keyboard: the stand-in's page has no element to take the focus, so
         # Tab goes past it at once, to the bar's first button.
         program = self.start("tab-out-at-bar:1;" + SCENARIO)
@@ -244,6 +249,11 @@ class ProgramUpdate(unittest.TestCase):
         full = self.page_bounds()[0]
         self.assertEqual(self.page_bounds()[-1][3], full[3])
         wait_for(lambda: "tab-out\t1 handled" in self.record_text(), 10, "Tab out of the page")
+        # The bar's text in the message font at the monitor's DPI.
+        [font] = re.findall(r"^bar-font\t(-?\d+) message-font-96 (-?\d+)$", self.record_text(),
+                            re.M)
+        # (MulDiv's rounding: halves away from zero)
+        self.assertEqual(abs(int(font[0])), (abs(int(font[1])) * 144 + 48) // 96, font)
         # "Restart now" has the focus: Tab moves it on to "Later", Enter presses that.
         subprocess.run(["xdotool", "key", "Tab"], check=True)
         subprocess.run(["xdotool", "key", "Return"], check=True)

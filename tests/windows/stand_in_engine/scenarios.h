@@ -15,7 +15,8 @@
 //   kept-key:[<modifier>+...]<virtual key>                 a key whose default the page
 //                                prevents, where it gets it (a terminal's Ctrl+R)
 //   tab-out-at-bar:<reason>      once the window shows its update bar, the user tabs out of the
-//                                page: Tab (1) or Shift+Tab (2) (MoveFocusRequested)
+//                                page: Tab (1) or Shift+Tab (2) (MoveFocusRequested); the
+//                                bar's font is recorded first ("bar-font")
 //   permission:<kind>            the hosted app asks for a permission (4: notifications)
 //   wait:<ms>                    the next step comes <ms> later (instead of 30 ms)
 //   frame-navigation:<n>         a frame loads a private-origin page (0), the channel (1) or a

@@ -896,6 +896,25 @@ class Controller final : public Com<WindowController> {
   std::vector<ICoreWebView2MoveFocusRequestedEventHandler*> focus_handlers_;
 };
 
+// The height (LOGFONT lfHeight) of the font of the update bar's first button in `parent`, and
+// of the system's message font at 96 DPI: "bar-font <height> message-font-96 <height>".
+void record_bar_font(HWND parent) {
+  HWND bar = FindWindowExW(parent, nullptr, L"nib-update-bar", nullptr);
+  HWND button = bar != nullptr ? FindWindowExW(bar, nullptr, L"BUTTON", nullptr) : nullptr;
+  HFONT handle =
+      button != nullptr ? reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)) : nullptr;
+  LOGFONTW font{};
+  if (handle == nullptr || GetObjectW(handle, sizeof font, &font) == 0) {
+    record("bar-font", "none");
+    return;
+  }
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, 96);
+  record("bar-font", std::to_string(font.lfHeight) + " message-font-96 " +
+                         std::to_string(metrics.lfMessageFont.lfHeight));
+}
+
 // Runs `then` once `parent` shows a window of class `name` among its children (checked every
 // 100 ms, for a minute at most).
 void when_child_shows(HWND parent, const wchar_t* name, int tries, std::function<void()> then) {
@@ -1081,6 +1100,7 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       const int reason = value(0, 1);
       when_child_shows(newest->parent(), L"nib-update-bar", 600,
                        [webview, reason, steps = std::move(steps), next]() mutable {
+                         record_bar_font(webview->parent());
                          if (current_controller != nullptr) current_controller->tab_out(reason);
                          play_steps(webview, std::move(steps), next + 1);
                        });
