@@ -12,6 +12,7 @@ option(QM_SINGLE_INSTANCE "A second start hands over to the running program" ON)
 option(QM_REMEMBER_WINDOW "The main window opens where and as large as it was closed" OFF)
 set(QM_DEEP_LINK_SCHEME "" CACHE STRING
     "URI scheme whose addresses the installed program opens (empty: none)")
+option(QM_ZOOM "Page zoom by Ctrl with plus, minus, 0 and the wheel, kept across runs" OFF)
 
 # With a brand file the brand is the one source of the desktop switches (a field left out gives
 # the default); a build folder configured with a brand and then without one goes back to them.
@@ -24,8 +25,14 @@ function(qm_set_desktop_switches single_instance remember_window deep_link_schem
       "URI scheme whose addresses the installed program opens (empty: none)" FORCE)
   set(QM_SWITCHES_FROM_BRAND ${from_brand} CACHE INTERNAL "The desktop switches are a brand's")
 endfunction()
+# The opt-in switches a brand file may turn on; without a brand they go back to off.
+function(qm_set_brand_switch name value)
+  get_property(help CACHE ${name} PROPERTY HELPSTRING)
+  set(${name} ${value} CACHE BOOL "${help}" FORCE)
+endfunction()
 if(NOT QM_BRAND_FILE AND QM_SWITCHES_FROM_BRAND)
   qm_set_desktop_switches(ON OFF "" OFF)
+  qm_set_brand_switch(QM_ZOOM OFF)
 endif()
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -70,6 +77,7 @@ if(QM_BRAND_FILE)
   set(HOSTED_APP_URL "${QM_BRAND_HOSTED_APP_URL}")
   qm_set_desktop_switches(${QM_BRAND_SINGLE_INSTANCE} ${QM_BRAND_REMEMBER_WINDOW}
                           "${QM_BRAND_DEEP_LINK_SCHEME}" ON)
+  qm_set_brand_switch(QM_ZOOM ${QM_BRAND_ZOOM})
 endif()
 message(STATUS "Brand: ${QM_PRODUCT_NAME} ${QM_VERSION}, ${QM_IDENTIFIER}, program and package "
                "name ${QM_SLUG}")

@@ -32,6 +32,8 @@ void apply_test_setting(DesktopFeatures& features, std::string_view setting) {
     features.single_instance = value == "1";
   } else if (key == "remember-window") {
     features.remember_window = value == "1";
+  } else if (key == "zoom") {
+    features.zoom = value == "1";
   } else if (key == "deep-link-scheme" && (value.empty() || plain_scheme(value))) {
     features.deep_link_scheme = value;
   }
@@ -45,6 +47,7 @@ DesktopFeatures desktop_features() {
       .single_instance = QM_SINGLE_INSTANCE != 0,
       .remember_window = QM_REMEMBER_WINDOW != 0,
       .deep_link_scheme = QM_DEEP_LINK_SCHEME,
+      .zoom = QM_ZOOM != 0,
   };
 #ifdef NIB_TEST_SEAMS
   const char* settings = std::getenv("QUILLMERE_TEST_DESKTOP");  // NOLINT(concurrency-mt-unsafe)

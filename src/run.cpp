@@ -64,6 +64,12 @@ void run(std::optional<std::string_view> argument) {
 
   nib::Context context = make_app_context_on_thread();
   nib::startup_mark("app-context-made");
+  if (features.zoom) {
+    // The brand turns on what the configuration leaves off: page zoom in every window.
+    for (nib::WindowDefinition& window : context.config.app.windows) {
+      window.zoom_hotkeys_enabled = true;
+    }
+  }
 
   const nib::BuildFailure failure = std::move(builder).run(std::move(context));
   nib::fatal_error(std::string(messages::kErrorWhileRunning) + failure.message);

@@ -40,15 +40,16 @@ struct KeyModifiers {
 };
 
 // What a key pressed in a web view does before the page has it. Where the window definition
-// turns zoom keys on, Ctrl with plus, minus or 0 zooms at once. Reload (F5, Ctrl+R; with Shift
-// past the cache) and Print (Ctrl+P) are `after_page`: the page has them first, as a terminal or
-// an editor uses them, and the program acts on one only when the page leaves it alone
-// (unclaimed_key() below); the engine must not act on them itself. Ctrl+F is `find_in_page`: it
-// too reaches the page first, and only a page that leaves it alone gets a find bar (the
-// program's own where it has one, see unclaimed_key(), else the engine's). The other browser
-// keys (find again, history, inspector, page source, caret browsing, the keyboard's browser
-// keys) are `browser_key_off`: the engine must not act on them, though the page still receives
-// them. Everything else is `page_key`, the page's own.
+// turns zoom keys on, Ctrl with plus, minus or 0 zooms (zoom_levels.h); a backend that learns
+// whether the page kept a key zooms only for one the page left alone, as for `after_page`.
+// Reload (F5, Ctrl+R; with Shift past the cache) and Print (Ctrl+P) are `after_page`: the page
+// has them first, as a terminal or an editor uses them, and the program acts on one only when
+// the page leaves it alone (unclaimed_key() below); the engine must not act on them itself.
+// Ctrl+F is `find_in_page`: it too reaches the page first, and only a page that leaves it alone
+// gets a find bar (the program's own where it has one, see unclaimed_key(), else the engine's).
+// The other browser keys (find again, history, inspector, page source, caret browsing, the
+// keyboard's browser keys) are `browser_key_off`: the engine must not act on them, though the
+// page still receives them. Everything else is `page_key`, the page's own.
 enum class ViewShortcut {
   page_key,
   browser_key_off,

@@ -93,6 +93,7 @@ void Application::create_window(std::size_t index) {
       .placement = remembered_placement(definition),
       .warm_up_address = std::move(warm_up),
       .updates = desktop_.updates ? &*desktop_.updates : nullptr,
+      .zoom = page_zoom(definition),
   };
   // A backend may report the first page before create_window() returns. The window is in the
   // registry only once it has returned, so such an early report waits until then: whatever the

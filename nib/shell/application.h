@@ -63,6 +63,7 @@ class Application final : public PlatformHost {
   // application_desktop.cpp: the remembered first window and hand-overs from later starts.
   std::optional<WindowPlacement> remembered_placement(const WindowDefinition& definition);
   void remembered_window_event(std::string_view window_label, const WindowEvent& event);
+  std::shared_ptr<ZoomMemory> page_zoom(const WindowDefinition& definition);
   void second_start(SecondStart start);
   void answer_second_starts();
 
@@ -78,6 +79,7 @@ class Application final : public PlatformHost {
   DesktopBehaviour desktop_;
   std::unique_ptr<WindowMemory> window_memory_;
   std::string remembered_label_;
+  std::shared_ptr<ZoomMemory> zoom_;
   std::vector<SecondStart> early_second_starts_;  // arrived before the setup hook ran
   bool set_up_ = false;
   bool session_ended_ = false;  // no window is created any more

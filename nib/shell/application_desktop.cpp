@@ -1,5 +1,5 @@
-// The application as a desktop app: its first window remembered across runs, and later starts
-// handed over to it.
+// The application as a desktop app: its first window remembered across runs, its page zoom kept,
+// and later starts handed over to it.
 #include <utility>
 
 #include "nib/desktop/window_state_file.h"
@@ -69,6 +69,18 @@ std::optional<WindowPlacement> Application::remembered_placement(
                           .max_width = device_pixels(definition.max_width, scale),
                           .max_height = device_pixels(definition.max_height, scale)};
   return window_memory_->restored(displays, primary, limits);
+}
+
+std::shared_ptr<ZoomMemory> Application::page_zoom(const WindowDefinition& definition) {
+  if (!definition.zoom_hotkeys_enabled) {
+    return nullptr;
+  }
+  if (!zoom_) {
+    const auto folder = platform_->data_folder(context_.config.identity.identifier);
+    zoom_ = std::make_shared<ZoomMemory>(
+        folder ? std::optional(*folder / std::string(kZoomFileName)) : std::nullopt);
+  }
+  return zoom_;
 }
 
 void Application::remembered_window_event(std::string_view window_label, const WindowEvent& event) {

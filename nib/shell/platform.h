@@ -14,6 +14,7 @@
 #include "nib/core/image.h"
 #include "nib/core/window_definition.h"
 #include "nib/desktop/window_placement.h"
+#include "nib/desktop/zoom_memory.h"
 #include "nib/shell/displays.h"
 #include "nib/shell/page_background.h"
 #include "nib/shell/platform_host.h"
@@ -40,6 +41,10 @@ struct WindowSetup {
   std::string warm_up_address;
   // The program's own update checks (Builder::updates), for the configured windows; null: none.
   const update::UpdateSettings* updates = nullptr;
+  // The application's page zoom, shared by every window whose definition turns zoom keys on (and
+  // by the app windows they open): the level a web view starts at and keeps after a zoom key.
+  // Null: zoom keys are off.
+  std::shared_ptr<ZoomMemory> zoom;
 };
 
 using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;

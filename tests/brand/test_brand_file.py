@@ -220,6 +220,17 @@ class BrandFileTest(unittest.TestCase):
         self.assertIn("MimeType=x-scheme-handler/lark;\n", self.read("deb/app.desktop"))
         self.assertIn('!define DEEP_LINK_SCHEME "lark"', self.read("nsis/brand.nsh"))
 
+    def test_each_opt_in_field_turns_on_its_build_switch_and_is_off_without_it(self):
+        switches = (("zoom", "QM_BRAND_ZOOM"),)
+        for field, variable in switches:
+            with self.subTest(field):
+                for changes, expected in (({}, "OFF"), ({field: False}, "OFF"),
+                                          ({field: True}, "ON")):
+                    result = self.generate(changes)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertIn("set(%s %s)\n" % (variable, expected), self.read("values.cmake"))
+                self.assertIn("true or false", self.refusal({field: 1}))
+
     def test_package_kinds_default_to_all_and_keep_the_build_order(self):
         self.assertEqual(read_brand(self.write_brand()).package_kinds,
                          ("deb", "rpm", "appimage", "nsis", "msi"))

@@ -41,6 +41,7 @@ class Brand:
     package_kinds: tuple = PACKAGE_KINDS  # the kinds package.sh makes, in PACKAGE_KINDS' order
     updates: Optional["UpdateSettings"] = None  # None: the program looks for no updates
     windows_install_scope: str = "user"  # "user" or "machine": who the Windows installers serve
+    zoom: bool = False  # page zoom keys and Ctrl+wheel, the level kept across runs
 
     @property
     def slug(self):
@@ -67,7 +68,7 @@ DEFAULT = Brand(product_name="quillmere", identifier="com.quillmere.app", versio
 REQUIRED = ("productName", "identifier", "version", "publisher", "hostedAppUrl", "icon")
 OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme",
             "aptRepository", "rpmRepository", "packageKinds", "updates",
-            "windowsInstallScope")
+            "windowsInstallScope", "zoom")
 UPDATE_FIELDS = ("feedUrl", "publicKeys", "channel", "downloadOrigins")
 # The DER SubjectPublicKeyInfo of a P-256 key up to its point: an EC key on the named curve
 # prime256v1, then an uncompressed point of 64 bytes.
@@ -364,4 +365,5 @@ def read_brand(path, allow_loopback_http=False):
         package_kinds=_package_kinds(data),
         updates=_updates(data, allow_loopback_http),
         windows_install_scope=_windows_install_scope(data),
+        zoom=_switch(data, "zoom", DEFAULT.zoom),
     )

@@ -245,6 +245,7 @@ def cmake_values(brand, hosted_app_url):
         ("QM_BRAND_REMEMBER_WINDOW", on(brand.remember_window)),
         ("QM_BRAND_DEEP_LINK_SCHEME", cmake_string(brand.deep_link_scheme)),
         ("QM_WINDOWS_INSTALL_SCOPE", brand.windows_install_scope),
+        ("QM_BRAND_ZOOM", on(brand.zoom)),
     ))
 
 

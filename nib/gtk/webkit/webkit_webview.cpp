@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "nib/browsing/file_drop.h"
+#include "nib/browsing/zoom_levels.h"
 #include "nib/core/startup_timeline.h"
 #include "nib/gtk/webkit/browser_arguments.h"
 #include "nib/gtk/webkit/context_menu.h"
@@ -14,7 +15,6 @@ namespace nib::gtk {
 namespace {
 
 constexpr const char* kLabelKey = "nib-webview-label";
-constexpr double kZoomStep = 1.1;  // one zoom key press or wheel step
 
 GObjectRef<WebKitUserContentManager> content_manager(const std::vector<std::string>& scripts) {
   auto manager = GObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
@@ -64,6 +64,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
     : WebkitWebview(environment, *setup.definition, host, setup.page_scripts, nullptr,
                     setup.product_name) {
   first_page_committed_ = std::move(first_page_committed);
+  zoom_ = setup.zoom;
+  start_at_kept_zoom();
   // Only the configured window watches for an upgrade of the program; app windows close with it.
   restart_bar_ = std::make_unique<RestartBar>(
       setup.product_name, std::filesystem::path(g_get_user_data_dir()) / setup.identifier,
@@ -84,6 +86,8 @@ WebkitWebview::WebkitWebview(WebkitWebview& opener)
   app_windows_ = opener.app_windows_;
   root_ = opener.root_;
   depth_ = opener.depth_ + 1;
+  zoom_ = opener.zoom_;
+  start_at_kept_zoom();
 }
 
 WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
@@ -235,6 +239,7 @@ void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, 
     const char* uri = webkit_web_view_get_uri(view);
     webview->committed_ = uri != nullptr ? uri : "";
     webview->show_canvas();
+    webview->start_at_kept_zoom();  // a page in a new web process starts at 100 % otherwise
     webview->recovery_->committed(uri);
     webview->host_.page_committed(webview_label_of(view));
     webview->first_page_done();
@@ -295,22 +300,37 @@ gboolean WebkitWebview::on_fullscreen(WebKitWebView* view, gpointer entering) {
   return FALSE;  // the engine goes on with its own part
 }
 
-void WebkitWebview::zoom_by(double factor) {
-  webkit_web_view_set_zoom_level(view_.get(), webkit_web_view_get_zoom_level(view_.get()) * factor);
+void WebkitWebview::start_at_kept_zoom() {
+  if (zoom_keys_ && zoom_) {
+    webkit_web_view_set_zoom_level(view_.get(), zoom_->level());
+  }
 }
 
-// Ctrl with the wheel zooms where the definition turns zoom keys on.
+void WebkitWebview::zoom(ViewShortcut shortcut) {
+  const double level = zoomed_level(webkit_web_view_get_zoom_level(view_.get()), shortcut);
+  webkit_web_view_set_zoom_level(view_.get(), level);
+  if (zoom_) {
+    zoom_->set(level);
+  }
+}
+
+// Ctrl with the wheel zooms where the definition turns zoom keys on: one step per notch, or per
+// notch's worth of smooth scrolling (a touchpad's small deltas add up).
 gboolean WebkitWebview::on_scroll(GtkWidget* /*widget*/, GdkEventScroll* event, gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
   const auto modifiers = event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
   if (!webview->zoom_keys_ || modifiers != GDK_CONTROL_MASK) {
     return FALSE;
   }
-  const bool smooth = event->direction == GDK_SCROLL_SMOOTH;
-  const bool up = smooth ? event->delta_y < 0 : event->direction == GDK_SCROLL_UP;
-  const bool down = smooth ? event->delta_y > 0 : event->direction == GDK_SCROLL_DOWN;
-  if (up || down) {
-    webview->zoom_by(up ? kZoomStep : 1.0 / kZoomStep);
+  double& travel = webview->wheel_travel_;
+  if (event->direction == GDK_SCROLL_SMOOTH) {
+    travel += event->delta_y;
+  } else if (event->direction == GDK_SCROLL_UP || event->direction == GDK_SCROLL_DOWN) {
+    travel = event->direction == GDK_SCROLL_UP ? -1.0 : 1.0;
+  }
+  while (travel <= -1.0 || travel >= 1.0) {
+    webview->zoom(travel < 0 ? ViewShortcut::zoom_in : ViewShortcut::zoom_out);
+    travel += travel < 0 ? 1.0 : -1.0;
   }
   return TRUE;
 }
@@ -320,16 +340,10 @@ gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, 
   webview->spell_checking_.enable();  // before the page sees its first key
   switch (view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state),
                         webview->zoom_keys_)) {
-    case ViewShortcut::zoom_in:
-      webview->zoom_by(kZoomStep);
-      return TRUE;
+    case ViewShortcut::zoom_in:  // the page first: on_unclaimed_key
     case ViewShortcut::zoom_out:
-      webview->zoom_by(1.0 / kZoomStep);
-      return TRUE;
     case ViewShortcut::zoom_reset:
-      webkit_web_view_set_zoom_level(webview->view_.get(), 1.0);
-      return TRUE;
-    case ViewShortcut::after_page:  // the page first: on_unclaimed_key
+    case ViewShortcut::after_page:
     case ViewShortcut::find_in_page:
     case ViewShortcut::browser_key_off:  // the engine binds none of them
     case ViewShortcut::page_key:
@@ -340,6 +354,13 @@ gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, 
 
 gboolean WebkitWebview::on_unclaimed_key(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
+  const ViewShortcut shortcut =
+      view_shortcut(event->keyval, static_cast<GdkModifierType>(event->state), webview->zoom_keys_);
+  if (shortcut == ViewShortcut::zoom_in || shortcut == ViewShortcut::zoom_out ||
+      shortcut == ViewShortcut::zoom_reset) {
+    webview->zoom(shortcut);
+    return TRUE;
+  }
   switch (unclaimed_key(event->keyval, static_cast<GdkModifierType>(event->state),
                         webview->find_->is_open())) {
     case UnclaimedKey::reload:

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nib/browsing/view_keys.h"
+#include "nib/desktop/zoom_memory.h"
 #include "nib/gtk/system/gobject_ref.h"
 #include "nib/gtk/webkit/download_bar.h"
 #include "nib/gtk/webkit/find_bar.h"
@@ -100,7 +102,9 @@ class WebkitWebview final : public PlatformWebview {
   // A key the page left alone, handed back by the engine.
   static gboolean on_unclaimed_key(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean on_scroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
-  void zoom_by(double factor);
+  // Zooms the page one step (zoom_levels.h) and keeps the level for the app's windows.
+  void zoom(ViewShortcut shortcut);
+  void start_at_kept_zoom();
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
   void first_page_done();
@@ -122,6 +126,8 @@ class WebkitWebview final : public PlatformWebview {
   SpellChecking& spell_checking_;
   std::function<void()> first_page_committed_;
   bool zoom_keys_;
+  std::shared_ptr<ZoomMemory> zoom_;  // null: the level is not kept
+  double wheel_travel_ = 0.0;         // Ctrl+wheel scrolling not yet a whole zoom step
   Color background_{255, 255, 255, 255};
   std::optional<std::string> committed_;  // the address of the page committed last
   std::string warm_up_;  // the warm-up address, until the first page has committed or failed
