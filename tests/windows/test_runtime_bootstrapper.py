@@ -3,7 +3,8 @@ the NSIS installer and the .msi each fetch the bootstrapper (a stand-in served o
 signed by a test signer whose authority the prefix trusts) and run it with /silent /install;
 with the runtime registered they fetch nothing. runtime-setup.exe refuses a bootstrapper whose
 signature does not verify or whose signer is another, and runs none of them; every failure is
-one line saying what the user can do, and the install still finishes.
+one line saying what the user can do (with --report, as the .msi reports after its install, it
+fetches nothing), and the install still finishes.
 
 The test build takes the bootstrapper's address and signer from QUILLMERE_TEST_RUNTIME_*; the
 shipped build has only Microsoft's."""
@@ -140,9 +141,10 @@ class RuntimeBootstrapperTest(unittest.TestCase):
             ("/absent.exe", "downloading its installer from %s/absent.exe failed: 127.0.0.1 "
                             "answered 404" % self.server.origin),
         )
-        for path, reason in cases:
-            with self.subTest(path):
-                status, out, _ = wine.run(os.environ["QM_RUNTIME_SETUP"],
+        for path, reason, arguments in [case + ([],) for case in cases] + [
+                ("/bootstrapper.exe", "it is still missing after the installation", ["--report"])]:
+            with self.subTest(path=path, arguments=arguments):
+                status, out, _ = wine.run(os.environ["QM_RUNTIME_SETUP"], arguments,
                                           env=self.environment(path))
                 self.assertEqual(status, 1)
                 lines = out.splitlines()
@@ -150,6 +152,8 @@ class RuntimeBootstrapperTest(unittest.TestCase):
                 self.assertTrue(lines[0].startswith(FAILURE + reason), lines[0])
                 self.assertTrue(lines[0].endswith(ADVICE), lines[0])
                 self.assertEqual(self.bootstrapper_runs(), [])
+        self.assertEqual(self.server.requests.count("/bootstrapper.exe"), 0,
+                         "--report fetched the bootstrapper")
         # Offline (nothing answers) or refused, each installer finishes all the same.
         self.install("nsis", self.environment("/flipped.exe"))
         self.install("msi", dict(self.environment(), QUILLMERE_TEST_RUNTIME_BOOTSTRAPPER=

@@ -10,8 +10,10 @@ brand's values. The .msi installs what the NSIS installer installs, in the same 
 Its uninstall entry is the one Windows Installer makes (name, version, publisher, icon; no
 Modify or Repair). Every version replaces whatever other version of the product is installed,
 older or newer (a major upgrade that allows going down), removed before the new files go in.
-runtime-setup.exe, installed beside the program, brings the WebView2 runtime where it is missing
-(shown in a message box unless the install is silent); its failure never fails the install.
+runtime-setup.exe, installed beside the program, brings the WebView2 runtime where it is missing,
+from the deferred part of the install (per machine as the system, so the runtime is installed for
+every user); unless the install is silent, it then says in a message box, from the user's own
+process, when the runtime is still missing. Its failure never fails the install.
 
   write_wxs.py --product NAME --publisher NAME --version X.Y.Z --slug SLUG
                --identifier ID --staging DIR --icon FILE --out FILE.wxs
@@ -105,19 +107,23 @@ def wxs(args):
                    Id="ProgramMenuFolder")
 
     # Per machine, the runtime's bootstrapper runs as the system (it installs the runtime for
-    # every user); per user, as the user.
-    impersonate = "no" if machine else "yes"
-    runtime_actions = "".join(
-        element("CustomAction", Id=name, FileKey="RuntimeSetupFile", ExeCommand=command,
-                Execute="deferred", Impersonate=impersonate, Return="ignore")
-        for name, command in (("RuntimeSetupShown", "--show"), ("RuntimeSetupSilent", "")))
+    # every user), in a session where no message could be seen; per user, as the user. The
+    # report comes after the install, from the user's own process.
+    runtime_actions = "".join((
+        element("CustomAction", Id="RuntimeSetup", FileKey="RuntimeSetupFile", ExeCommand="",
+                Execute="deferred", Impersonate="no" if machine else "yes", Return="ignore"),
+        element("CustomAction", Id="RuntimeReport", FileKey="RuntimeSetupFile",
+                ExeCommand="--report --show", Execute="immediate", Impersonate="yes",
+                Return="ignore"),
+    ))
     sequence = "".join((
-        element("RemoveExistingProducts", After="InstallValidate"),
-        # UILevel 2 is a silent install (msiexec /qn): the line goes nowhere then.
-        element("Custom", "NOT REMOVE AND UILevel &gt; 2", Action="RuntimeSetupShown",
-                Sequence="6590"),
-        element("Custom", "NOT REMOVE AND UILevel &lt;= 2", Action="RuntimeSetupSilent",
-                Sequence="6591"),
+        # The other version goes first, right after InstallValidate (1400), so that going down
+        # never meets the newer files.
+        element("RemoveExistingProducts", Sequence="1401"),
+        element("Custom", "NOT REMOVE", Action="RuntimeSetup", Sequence="6590"),
+        # UILevel 2 is a silent install (msiexec /qn): no message then.
+        element("Custom", "NOT REMOVE AND UILevel &gt; 2", Action="RuntimeReport",
+                Sequence="6700"),
     ))
 
     product = "".join((

@@ -1,10 +1,12 @@
 // runtime-setup.exe: run by both Windows installers. When the WebView2 runtime is not installed,
 // it downloads Microsoft's Evergreen bootstrapper, checks its Authenticode signature and that
 // Microsoft signed it, and runs it silently. It prints one line saying what happened; a failure
-// also says what the user can do, and with --show it shows that line in a message box (the .msi
-// passes it unless it installs silently; the NSIS installer shows the line itself). Exit
-// status 0 when the runtime is there at the end, 1 when it is not: the installers go on either
-// way, and the program's own dialog covers a missing runtime at start.
+// also says what the user can do, and with --show it shows that line in a message box. With
+// --report it only says whether the runtime is missing, fetching nothing: the .msi installs the
+// runtime from its deferred part (as the system per machine, where nothing can be shown) and then
+// reports with --report --show unless the install is silent; the NSIS installer shows the line
+// itself. Exit status 0 when the runtime is there at the end, 1 when it is not: the installers
+// go on either way, and the program's own dialog covers a missing runtime at start.
 
 #include <windows.h>
 
@@ -22,6 +24,7 @@ using namespace quillmere::runtime_setup;
 constexpr const wchar_t* kInstalledText = L"The WebView2 Runtime is installed.";
 constexpr const wchar_t* kNowInstalledText = L"Installed the WebView2 Runtime.";
 constexpr const wchar_t* kFailureStart = L"The WebView2 Runtime was not installed: ";
+constexpr const wchar_t* kStillMissing = L"it is still missing after the installation";
 constexpr const wchar_t* kFailureAdvice =
     L". Install it from https://developer.microsoft.com/microsoft-edge/webview2/ and start the "
     L"program again.";
@@ -155,12 +158,14 @@ std::wstring install_runtime() {
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR command_line,
                     int /*show*/) {
-  const bool show = std::wstring(command_line).find(L"--show") != std::wstring::npos;
+  const std::wstring arguments(command_line);
+  const bool show = arguments.find(L"--show") != std::wstring::npos;
+  const bool report_only = arguments.find(L"--report") != std::wstring::npos;
   if (webview2_runtime_installed()) {
     print_line(kInstalledText);
     return 0;
   }
-  const std::wstring failure = install_runtime();
+  const std::wstring failure = report_only ? kStillMissing : install_runtime();
   if (failure.empty()) {
     print_line(kNowInstalledText);
     return 0;
