@@ -187,14 +187,16 @@ PhysicalPosition GtkPlatformWindow::outer_position() const {
 }
 
 PhysicalSize GtkPlatformWindow::inner_size() const {
-  // The window's child, not the window: where GTK draws the frame itself (client-side
-  // decorations, as on most Wayland desktops) the window's own allocation holds its title bar
-  // and shadow too, while the default size and resizes give the child's size. The remembered
-  // size is read here and given back as the default size, so a restart keeps the same size.
-  GtkWidget* child = gtk_bin_get_child(GTK_BIN(window_));
-  GtkWidget* widget = child != nullptr ? child : GTK_WIDGET(window_);
-  return {static_cast<std::uint32_t>(gtk_widget_get_allocated_width(widget) * scale()),
-          static_cast<std::uint32_t>(gtk_widget_get_allocated_height(widget) * scale())};
+  // Without the frame: where GTK draws it itself (client-side decorations, as on most Wayland
+  // desktops) the window's own size holds its title bar and shadow too, while the default size
+  // and resizes give the size without them. The remembered size is read here and given back as
+  // the default size, so a restart keeps the same size. Read from the window's size now, not
+  // from its allocation, which follows a resize only once the next frame is laid out.
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window_, &width, &height);
+  return {static_cast<std::uint32_t>(width * scale()),
+          static_cast<std::uint32_t>(height * scale())};
 }
 
 PhysicalSize GtkPlatformWindow::outer_size() const {
