@@ -41,6 +41,7 @@ PageStep PageRecovery::certificate_refused(std::string_view address, std::string
 }
 
 void PageRecovery::committed(std::string_view address) {
+  prompts_.close_all();  // they asked for the document that is gone
   showing_error_ = std::exchange(error_page_loading_, false);
   if (auto web = retry_address(address); web && !showing_error_) {
     last_committed_ = *std::move(web);
@@ -49,6 +50,9 @@ void PageRecovery::committed(std::string_view address) {
 }
 
 PageStep PageRecovery::page_unresponsive(WebProcessRestarts::Clock::time_point now) {
+  if (prompts_.waiting_for_user()) {
+    return {};  // the page waits for the user's answer, not hung
+  }
   if (!hung_since_) {
     hung_since_ = now;
     return {PageAction::watch_unresponsive, {}, {}};
@@ -64,6 +68,19 @@ void PageRecovery::page_responsive() {
   responds();
 }
 
+PagePrompts::Id PageRecovery::prompt_opened(std::function<void()> close) {
+  responds();
+  return prompts_.opened(std::move(close));
+}
+
+PageStep PageRecovery::prompt_closed(PagePrompts::Id id, bool page_responsive,
+                                     WebProcessRestarts::Clock::time_point now) {
+  if (!prompts_.closed(id) || prompts_.waiting_for_user() || page_responsive) {
+    return {};
+  }
+  return page_unresponsive(now);
+}
+
 PageStep PageRecovery::unresponsive_answered(UnresponsiveAnswer answer,
                                              WebProcessRestarts::Clock::time_point now) {
   if (!asking_) {
@@ -72,6 +89,7 @@ PageStep PageRecovery::unresponsive_answered(UnresponsiveAnswer answer,
   asking_ = false;
   if (answer == UnresponsiveAnswer::reload) {
     hung_since_.reset();
+    prompts_.close_all();
     return {PageAction::reload, {}, {}};
   }
   hung_since_ = now;
@@ -93,6 +111,7 @@ PageStep PageRecovery::process_ended(ProcessEnd end, std::string_view current_ad
       return page_unresponsive(now);
     case ProcessEnd::browser_process_ended: {
       responds();
+      prompts_.close_all();  // the page is gone with its view
       // The old view cannot be asked where it was: the last committed address says. The error
       // page lives only in the old view: the new one retries its address.
       std::string address = showing_error_             ? shown_.address
@@ -110,6 +129,7 @@ PageStep PageRecovery::process_ended(ProcessEnd end, std::string_view current_ad
       break;
   }
   responds();  // an ended process no longer hangs
+  prompts_.close_all();
   if (showing_error_) {
     // The error page itself lost its process: show it again in a fresh one.
     return show(shown_.failure, shown_.address, shown_.detail);
@@ -127,7 +147,8 @@ PageStep PageRecovery::network_back() const {
   return {};
 }
 
-PageStep PageRecovery::reload_requested(bool bypass_cache) const {
+PageStep PageRecovery::reload_requested(bool bypass_cache) {
+  prompts_.close_all();
   if (showing_error_) {
     return {PageAction::retry_error_page, shown_.address, {}};
   }

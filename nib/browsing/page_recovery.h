@@ -8,6 +8,7 @@
 
 #include "nib/browsing/error_page.h"
 #include "nib/browsing/load_failure.h"
+#include "nib/browsing/page_prompts.h"
 #include "nib/browsing/web_process_restarts.h"
 #include "nib/core/window_definition.h"
 
@@ -61,6 +62,10 @@ struct PageStep {
 // ends changes nothing. A page that hangs is not one that ended: it is never reloaded by itself
 // and never counts toward that limit; once it has hung for kUnresponsivePromptDelay the user is
 // asked whether to wait or reload, and the question goes away when the page responds again.
+// A page is not hung while one of the program's prompts for it waits for the user (a page that
+// asked for the clipboard waits for the answer): its engine's reports are not acted on then, and
+// a page still hanging when the last prompt closes is watched from then on. A reload, a new
+// document or the page's close takes its prompts away unanswered.
 // While a connection failure shows, the network coming back retries it, and so does the user's
 // reload. Backends translate their engine's events into the calls below
 // and carry out the step each returns.
@@ -90,6 +95,16 @@ class PageRecovery {
   // asking_whether_to_wait() no longer holds).
   void page_responsive();
 
+  // One of the program's prompts for this page opened (PagePrompts::opened); the unresponsive
+  // question, if it shows, goes away (close it when asking_whether_to_wait() no longer holds).
+  PagePrompts::Id prompt_opened(std::function<void()> close);
+  // The user answered or dismissed it; `page_responsive`: what the engine says of the page now.
+  // A page still hanging once no prompt waits is watched (watch_unresponsive).
+  PageStep prompt_closed(PagePrompts::Id id, bool page_responsive,
+                         WebProcessRestarts::Clock::time_point now);
+  // The page is closing: its prompts go.
+  void page_closing() { prompts_.close_all(); }
+
   // The user answered the unresponsive prompt: waiting asks again after another while if the
   // page still hangs; reloading reloads it (not counted as a process end).
   PageStep unresponsive_answered(UnresponsiveAnswer answer,
@@ -109,7 +124,7 @@ class PageRecovery {
   PageStep network_back() const;
 
   // The user asked to reload (F5): the error page retries its address; any other page reloads.
-  PageStep reload_requested(bool bypass_cache) const;
+  PageStep reload_requested(bool bypass_cache);
 
   bool showing_error_page() const { return showing_error_; }
 
@@ -128,6 +143,7 @@ class PageRecovery {
   std::optional<WebProcessRestarts::Clock::time_point> hung_since_;
   bool asking_ = false;
   ErrorPage shown_;
+  PagePrompts prompts_;
 };
 
 }  // namespace nib

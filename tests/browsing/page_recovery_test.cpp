@@ -27,12 +27,16 @@ struct Event {
     wait,        // the user answers the unresponsive prompt
     reload_answer,
     asking,  // whether the prompt is to show ("asking" or "not asking")
+    prompt,  // one of the program's prompts for the page opens
+    answer,  // the oldest prompt still open is answered; `hangs`: the page does not respond
+    taken,   // how many prompts were taken away unanswered so far ("taken N")
   } kind;
   std::optional<PageFailure> failure{};
   ProcessEnd end = ProcessEnd::page_process_ended;
   int at_seconds = 0;
   bool bypass_cache = false;
   const char* address = "";  // a commit's
+  bool hangs = false;
 };
 
 // The action of each event, as "action address" ("-" for events that return none).
@@ -40,9 +44,22 @@ std::vector<std::string> play(const std::vector<Event>& events) {
   PageRecovery recovery([] { return Color{1, 2, 3, 255}; });
   const auto start = Clock::time_point{} + std::chrono::hours(1);
   std::vector<std::string> steps;
+  std::vector<PagePrompts::Id> prompts;
+  int taken = 0;
   for (const Event& e : events) {
     PageStep step;
     switch (e.kind) {
+      case Event::prompt:
+        prompts.push_back(recovery.prompt_opened([&taken] { ++taken; }));
+        steps.emplace_back("-");
+        continue;
+      case Event::answer:
+        step = recovery.prompt_closed(prompts.front(), !e.hangs, start + seconds(e.at_seconds));
+        prompts.erase(prompts.begin());
+        break;
+      case Event::taken:
+        steps.push_back("taken " + std::to_string(taken));
+        continue;
       case Event::load_failed:
         step = recovery.load_failed(e.failure, kApp, "refused");
         break;
@@ -179,6 +196,75 @@ TEST(PageRecovery, EventsAndTheirSteps) {
         {E::committed},
         {E::reload}},
        {recreate, recreate, recreate, std::string("recreate with error-page ") + kApp, "-", retry}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(play(c.events), c.expected) << c.name;
+  }
+}
+
+// The program's own prompts (permission, clipboard, print, file chooser) for the page: the page
+// waits for the user then, and is never reported as hanging; the page's reload, a new document
+// or its process's end take them away.
+TEST(PageRecovery, APageWaitingForItsUserIsNotHung) {
+  using E = Event;
+  const auto hangs = ProcessEnd::page_process_unresponsive;
+  const std::string reload = std::string("reload ") + kApp;
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"no question while a prompt waits, however long",
+       {{E::prompt},
+        {E::process, {}, hangs, 0},
+        {E::process, {}, hangs, 6},
+        {E::process, {}, hangs, 60},
+        {E::asking}},
+       {"-", "nothing", "nothing", "nothing", "not asking"}},
+      {"a page still hanging once the prompt is answered is watched from then on",
+       {{E::prompt},
+        {E::process, {}, hangs, 0},
+        {E::answer, {}, {}, 30, false, "", true},
+        {E::process, {}, hangs, 32},
+        {E::process, {}, hangs, 35}},
+       {"-", "nothing", "watch", "nothing", "ask"}},
+      {"answered and responding: nothing to watch",
+       {{E::prompt},
+        {E::process, {}, hangs, 0},
+        {E::answer, {}, {}, 3},
+        {E::process, {}, hangs, 4}},
+       {"-", "nothing", "nothing", "watch"}},
+      {"one of two prompts answered: the other still waits",
+       {{E::prompt},
+        {E::prompt},
+        {E::answer, {}, {}, 1, false, "", true},
+        {E::process, {}, hangs, 2},
+        {E::process, {}, hangs, 9},
+        {E::answer, {}, {}, 10, false, "", true}},
+       {"-", "-", "nothing", "nothing", "nothing", "watch"}},
+      {"a prompt opening takes the question away",
+       {{E::process, {}, hangs, 0}, {E::process, {}, hangs, 5}, {E::prompt}, {E::asking}},
+       {"watch", "ask", "-", "not asking"}},
+      {"the user's reload takes every prompt away; a late answer changes nothing",
+       {{E::prompt},
+        {E::prompt},
+        {E::reload},
+        {E::taken},
+        {E::answer, {}, {}, 1, false, "", true},
+        {E::process, {}, hangs, 2}},
+       {"-", "-", "reload", "taken 2", "nothing", "watch"}},
+      {"a new document and an ended page process take them away too",
+       {{E::prompt},
+        {E::committed},
+        {E::taken},
+        {E::prompt},
+        {E::process, {}, ProcessEnd::page_process_ended, 5},
+        {E::taken},
+        {E::prompt},
+        {E::process, {}, ProcessEnd::helper_process_ended, 6},
+        {E::taken}},
+       {"-", "-", "taken 1", "-", reload, "taken 2", "-", "nothing", "taken 2"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(play(c.events), c.expected) << c.name;

@@ -180,6 +180,10 @@ class Sandbox:
         """A recording org.freedesktop.Notifications on the sandbox's bus."""
         self._start_recorder("notification_recorder.py", self.notification_log)
 
+    def start_clipboard_owner(self, text):
+        """Another program holding `text` on the display's clipboard."""
+        self._start_recorder("clipboard_owner.py", text)
+
     def env(self, **extra):
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),

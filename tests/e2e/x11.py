@@ -100,6 +100,12 @@ def click(window, x, y, modifiers=()):
     subprocess.run(argv, check=True, capture_output=True)
 
 
+def move_pointer(window, x, y):
+    """Moves the pointer to (x, y) of the window's area."""
+    subprocess.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y)], check=True,
+                   capture_output=True)
+
+
 def key(window, *keys):
     """Gives the window the keyboard focus (there is no window manager to do it) and presses
     each key combination, e.g. "F5" or "ctrl+p", through the XTEST extension."""

@@ -63,6 +63,8 @@ struct Prompt {
   GObjectRef<WebKitPermissionRequest> request;
   std::string origin;
   std::vector<PermissionKind> kinds;
+  WebkitRecovery* page = nullptr;  // takes the prompt away with the page (a reload, its close)
+  PagePrompts::Id id = 0;
 };
 
 constexpr const char* kPromptKey = "nib-permission-prompt";
@@ -74,10 +76,13 @@ void on_prompt_response(GtkDialog* dialog, gint response, gpointer /*data*/) {
       response == GTK_RESPONSE_ACCEPT ? PermissionAnswer::allow : PermissionAnswer::deny;
   answer(prompt->request.get(), given);
   prompt->owner->answered(prompt->origin, prompt->kinds, given, answered);
-  gtk_widget_destroy(GTK_WIDGET(dialog));
+  WebkitRecovery* page = prompt->page;
+  const PagePrompts::Id id = prompt->id;
+  gtk_widget_destroy(GTK_WIDGET(dialog));  // deletes the prompt
+  page->prompt_closed(id);
 }
 
-void show_prompt(WebKitWebView* view, std::unique_ptr<Prompt> prompt) {
+void show_prompt(WebKitWebView* view, std::unique_ptr<Prompt> prompt, WebkitRecovery& page) {
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
   const std::string question = permission_question(prompt->origin, prompt->kinds);
   GtkWidget* dialog = gtk_message_dialog_new(
@@ -89,8 +94,12 @@ void show_prompt(WebKitWebView* view, std::unique_ptr<Prompt> prompt) {
   gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kDenyLabel).c_str(), GTK_RESPONSE_REJECT);
   gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kAllowLabel).c_str(), GTK_RESPONSE_ACCEPT);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
-  // The prompt lives as long as the dialog; a dialog destroyed unanswered (its window closed
-  // with the page's) drops the request, which the engine then denies.
+  prompt->page = &page;
+  // Held: the dialog may have gone with its window before the page takes its prompts away.
+  auto held = std::make_shared<GObjectRef<GtkWidget>>(GObjectRef<GtkWidget>::retain(dialog));
+  prompt->id = page.prompt_opened([held] { gtk_widget_destroy(held->get()); });
+  // The prompt lives as long as the dialog; a dialog destroyed unanswered (the page reloaded or
+  // closed) drops the request, which the engine then denies.
   g_object_set_data_full(G_OBJECT(dialog), kPromptKey, prompt.release(),
                          [](gpointer data) { delete static_cast<Prompt*>(data); });
   g_signal_connect(dialog, "response", G_CALLBACK(on_prompt_response), nullptr);
@@ -128,7 +137,8 @@ PermissionPrompts::PermissionPrompts(std::string file) : file_(std::move(file)) 
   }
 }
 
-bool PermissionPrompts::request(WebKitWebView* view, WebKitPermissionRequest* request) {
+bool PermissionPrompts::request(WebKitWebView* view, WebKitPermissionRequest* request,
+                                WebkitRecovery& page) {
   const std::string origin = origin_of(webkit_web_view_get_uri(view));
   if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request)) {
     webkit_permission_request_allow(request);
@@ -149,9 +159,11 @@ bool PermissionPrompts::request(WebKitWebView* view, WebKitPermissionRequest* re
     answer(request, *remembered);
     return true;
   }
-  show_prompt(view, std::make_unique<Prompt>(
-                        Prompt{this, GObjectRef<WebKitPermissionRequest>::retain(request), origin,
-                               std::move(kinds)}));
+  show_prompt(
+      view,
+      std::make_unique<Prompt>(Prompt{this, GObjectRef<WebKitPermissionRequest>::retain(request),
+                                      origin, std::move(kinds)}),
+      page);
   return true;
 }
 

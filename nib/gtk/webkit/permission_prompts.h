@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "nib/browsing/permission_store.h"
+#include "nib/gtk/webkit/webkit_recovery.h"
 
 namespace nib::gtk {
 
@@ -19,8 +20,9 @@ class PermissionPrompts {
  public:
   explicit PermissionPrompts(std::string file);
 
-  // Handles a "permission-request" of `view`; false leaves it to the engine (which denies).
-  bool request(WebKitWebView* view, WebKitPermissionRequest* request);
+  // Handles a "permission-request" of `view`, whose page's prompts `page` keeps; false leaves it
+  // to the engine (which denies).
+  bool request(WebKitWebView* view, WebKitPermissionRequest* request, WebkitRecovery& page);
 
   // Answers navigator.permissions.query() from the remembered answers.
   bool query(WebKitPermissionStateQuery* query);

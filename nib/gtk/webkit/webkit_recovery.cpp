@@ -49,6 +49,7 @@ WebkitRecovery::WebkitRecovery(WebKitWebView* view, std::function<Color()> backg
 }
 
 WebkitRecovery::~WebkitRecovery() {
+  recovery_.page_closing();
   if (unresponsive_check_ != 0) {
     g_source_remove(unresponsive_check_);
   }
@@ -72,6 +73,17 @@ void WebkitRecovery::committed(const char* address) {
 
 void WebkitRecovery::reload(bool bypass_cache) {
   apply(recovery_.reload_requested(bypass_cache));
+}
+
+PagePrompts::Id WebkitRecovery::prompt_opened(std::function<void()> close) {
+  const PagePrompts::Id id = recovery_.prompt_opened(std::move(close));
+  update_prompt();
+  return id;
+}
+
+void WebkitRecovery::prompt_closed(PagePrompts::Id id) {
+  const bool responsive = webkit_web_view_get_is_web_process_responsive(view_) != FALSE;
+  apply(recovery_.prompt_closed(id, responsive, WebProcessRestarts::Clock::now()));
 }
 
 bool WebkitRecovery::apply(const PageStep& step) {

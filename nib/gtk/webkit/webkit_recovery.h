@@ -32,6 +32,13 @@ class WebkitRecovery {
   // Reload (F5): the error page retries its address; any other page reloads.
   void reload(bool bypass_cache);
 
+  // One of the program's prompts or dialogs for this page opened: the page is not reported as
+  // hanging while it waits for the user. `close` takes it away unanswered (a reload, a new
+  // document, the page's close); empty for a dialog only the user can end. The id is for
+  // prompt_closed(), once the user answered or dismissed it.
+  PagePrompts::Id prompt_opened(std::function<void()> close);
+  void prompt_closed(PagePrompts::Id id);
+
  private:
   static gboolean on_tls_failure(WebKitWebView* view, gchar* address, GTlsCertificate* certificate,
                                  GTlsCertificateFlags errors, gpointer self);

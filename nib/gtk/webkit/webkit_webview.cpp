@@ -131,6 +131,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
   recovery_ = std::make_unique<WebkitRecovery>(
       view_.get(), [this] { return background_; }, product_name);
+  dialogs_ = std::make_unique<PageDialogs>(view_.get(), *recovery_);
   g_signal_connect(context_, "download-started", G_CALLBACK(on_download_started), this);
 
   find_ = std::make_unique<FindBar>(view_.get());
@@ -143,6 +144,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
 
 WebkitWebview::~WebkitWebview() {
   close_.reset();
+  dialogs_.reset();
   recovery_.reset();
   g_signal_handlers_disconnect_by_data(context_, this);
   g_signal_handlers_disconnect_by_data(view_.get(), this);
@@ -175,10 +177,7 @@ void WebkitWebview::load(const std::string& address, const std::string& warm_up)
 }
 
 void WebkitWebview::print() {
-  auto operation = GObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(view_.get()));
-  GtkWidget* toplevel = gtk_widget_get_toplevel(widget());
-  webkit_print_operation_run_dialog(operation.get(),
-                                    GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr);
+  dialogs_->print();
 }
 
 void WebkitWebview::on_close(std::function<void()> close_window) {
@@ -261,7 +260,8 @@ gboolean WebkitWebview::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent 
 
 gboolean WebkitWebview::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request,
                                               gpointer self) {
-  return static_cast<WebkitWebview*>(self)->permissions_.request(view, request) ? TRUE : FALSE;
+  auto* webview = static_cast<WebkitWebview*>(self);
+  return webview->permissions_.request(view, request, *webview->recovery_) ? TRUE : FALSE;
 }
 
 gboolean WebkitWebview::on_permission_query(WebKitWebView* /*view*/,

@@ -14,6 +14,7 @@
 #include "nib/gtk/webkit/download_bar.h"
 #include "nib/gtk/webkit/find_bar.h"
 #include "nib/gtk/webkit/page_close.h"
+#include "nib/gtk/webkit/page_dialogs.h"
 #include "nib/gtk/webkit/restart_bar.h"
 #include "nib/gtk/webkit/webkit_environment.h"
 #include "nib/gtk/webkit/webkit_recovery.h"
@@ -120,6 +121,7 @@ class WebkitWebview final : public PlatformWebview {
   DownloadBar downloads_;
   std::unique_ptr<FindBar> find_;
   std::unique_ptr<PageClose> close_;
+  std::unique_ptr<PageDialogs> dialogs_;  // made with recovery_, gone before it
   GObjectRef<GtkBox> content_;
   PlatformHost& host_;
   PermissionPrompts& permissions_;

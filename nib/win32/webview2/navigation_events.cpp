@@ -239,6 +239,15 @@ bool NavigationEvents::carry_out(const PageStep& step) {
   return true;
 }
 
+PagePrompts::Id NavigationEvents::prompt_opened(std::function<void()> close) {
+  return recovery_.prompt_opened(std::move(close));  // a question showing closes itself then
+}
+
+void NavigationEvents::prompt_closed(PagePrompts::Id id) {
+  // This engine says nothing of the page now; it reports a page that still hangs again.
+  apply(recovery_.prompt_closed(id, true, WebProcessRestarts::Clock::now()));
+}
+
 void NavigationEvents::probe() {
   const std::weak_ptr<NavigationEvents> weak = weak_from_this();
   // A hanging page runs no script: the answer comes once it responds again.

@@ -42,6 +42,12 @@ class NavigationEvents : public std::enable_shared_from_this<NavigationEvents> {
   // Reload (F5): the error page retries its address; any other page reloads.
   void reload(bool bypass_cache);
 
+  // One of the program's prompts for this page opened: the page is not reported as hanging while
+  // it waits for the user. `close` takes it away unanswered (a reload, a new document); empty for
+  // a modal one only the user ends. The id is for prompt_closed(), once the user answered.
+  PagePrompts::Id prompt_opened(std::function<void()> close);
+  void prompt_closed(PagePrompts::Id id);
+
  private:
   void completed(wv2::ICoreWebView2NavigationCompletedEventArgs* args);
   void process_failed(wv2::ICoreWebView2ProcessFailedEventArgs* args);

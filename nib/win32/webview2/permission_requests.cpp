@@ -164,14 +164,15 @@ class PermissionAnswers {
 }  // namespace
 
 HRESULT listen_for_permission_requests(ICoreWebView2& webview, HWND window,
-                                       std::filesystem::path answers_file) {
+                                       std::filesystem::path answers_file,
+                                       std::weak_ptr<NavigationEvents> page) {
   auto answers = std::make_shared<PermissionAnswers>(window, std::move(answers_file));
   EventRegistrationToken token{};
   return webview.add_PermissionRequested(
       ComPtr<ICoreWebView2PermissionRequestedEventHandler>::adopt(
           new FunctionHandler<ICoreWebView2PermissionRequestedEventHandler, ICoreWebView2*,
                               ICoreWebView2PermissionRequestedEventArgs*>(
-              [answers](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+              [answers, page](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
                 auto engine_kind = static_cast<COREWEBVIEW2_PERMISSION_KIND>(0);
                 LPWSTR uri = nullptr;
                 if (args == nullptr || FAILED(args->get_PermissionKind(&engine_kind))) {
@@ -191,9 +192,17 @@ HRESULT listen_for_permission_requests(ICoreWebView2& webview, HWND window,
                 ComPtr<ICoreWebView2Deferral> deferral;
                 auto held = ComPtr<ICoreWebView2PermissionRequestedEventArgs>::share(args);
                 if (SUCCEEDED(args->GetDeferral(deferral.put())) && deferral &&
-                    run_soon([answers, held, deferral, origin, kind] {
+                    run_soon([answers, held, deferral, origin, kind, page] {
+                      // Modal over the window: only the user ends it.
+                      PagePrompts::Id id = 0;
+                      if (auto asking = page.lock()) {
+                        id = asking->prompt_opened(nullptr);
+                      }
                       held->put_State(answers->answer(origin, *kind));
                       deferral->Complete();
+                      if (auto answered = page.lock()) {
+                        answered->prompt_closed(id);
+                      }
                     })) {
                   return S_OK;
                 }

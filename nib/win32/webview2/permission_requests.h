@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "nib/win32/webview2/navigation_events.h"
 #include "nib/win32/webview2/webview2_declarations.h"
 
 namespace nib::win32 {
@@ -15,8 +16,9 @@ namespace nib::win32 {
 // prompt over `window` naming the page's origin, whose Allow or Deny is remembered per origin
 // and kind in the text file `answers_file` (the format of nib/browsing/permission_store.h).
 // Closing the prompt denies once without remembering. Every other kind of request is left to
-// the engine's own prompts.
+// the engine's own prompts. While a prompt shows, `page` counts it among the page's prompts.
 HRESULT listen_for_permission_requests(wv2::ICoreWebView2& webview, HWND window,
-                                       std::filesystem::path answers_file);
+                                       std::filesystem::path answers_file,
+                                       std::weak_ptr<NavigationEvents> page);
 
 }  // namespace nib::win32

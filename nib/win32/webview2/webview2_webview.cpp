@@ -251,7 +251,7 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
     return false;
   }
   result = listen_for_permission_requests(*state->webview.get(), state->window,
-                                          state->user_data_folder / L"permissions");
+                                          state->user_data_folder / L"permissions", state->events);
   if (!registered("could not listen for permission requests", result)) {
     return false;
   }
