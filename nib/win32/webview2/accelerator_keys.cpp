@@ -16,8 +16,6 @@ using namespace wv2;
 
 namespace {
 
-constexpr double kZoomStep = 1.1;  // one zoom key press, as on Linux
-
 // Runs in the top document of every page before the page's own scripts. Its capturing listener
 // on the window is the first of all to see a keydown; once the event has been through every
 // handler of the page (the timer runs after the dispatch), it reports a key with a modifier or
@@ -99,29 +97,34 @@ bool held(int virtual_key) {
   return (GetKeyState(virtual_key) & 0x8000) != 0;
 }
 
-void zoom(ICoreWebView2Controller& controller, double factor) {
-  double now = 1.0;
-  if (SUCCEEDED(controller.get_ZoomFactor(&now))) {
-    controller.put_ZoomFactor(factor == 0.0 ? 1.0 : now * factor);
-  }
-}
-
 // The page's reports of the keys it left alone: a reported key that was pressed acts, as Linux
 // acts on a key the engine hands back.
+bool zooms(ViewShortcut shortcut) {
+  return shortcut == ViewShortcut::zoom_in || shortcut == ViewShortcut::zoom_out ||
+         shortcut == ViewShortcut::zoom_reset;
+}
+
 HRESULT listen_for_reports(ICoreWebView2& webview, std::shared_ptr<KeysAfterPage> keys,
-                           std::function<void(bool bypass_cache)> reload) {
+                           bool zoom_keys, std::function<void(bool bypass_cache)> reload,
+                           std::function<void(ViewShortcut)> zoom) {
   EventRegistrationToken token{};
   HRESULT result = webview.add_WebMessageReceived(
       handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
               ICoreWebView2WebMessageReceivedEventArgs*>(
-          [keys, reload = std::move(reload)](ICoreWebView2* sender,
-                                             ICoreWebView2WebMessageReceivedEventArgs* args) {
+          [keys, zoom_keys, reload = std::move(reload), zoom = std::move(zoom)](
+              ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) {
             LPWSTR json = nullptr;
             if (sender == nullptr || args == nullptr || FAILED(args->get_WebMessageAsJson(&json))) {
               return S_OK;
             }
             const auto key = key_left_alone(to_utf8(take_co_task_text(json)));
             if (!key || !keys->left_alone(*key)) {
+              return S_OK;
+            }
+            const ViewShortcut shortcut =
+                view_shortcut(view_key(key->key_code), key->modifiers, zoom_keys);
+            if (zooms(shortcut)) {
+              zoom(shortcut);
               return S_OK;
             }
             // Find is the engine's own here, and the system has its own close keys.
@@ -159,9 +162,12 @@ ViewShortcut webview2_shortcut(UINT virtual_key, KeyModifiers modifiers, bool zo
 }
 
 HRESULT listen_for_keys(ICoreWebView2Controller& controller, ICoreWebView2& webview, bool zoom_keys,
-                        std::function<void(bool bypass_cache)> reload) {
+                        std::function<void(bool bypass_cache)> reload,
+                        std::function<void(ViewShortcut)> zoom) {
   auto keys = std::make_shared<KeysAfterPage>();
-  if (const HRESULT result = listen_for_reports(webview, keys, std::move(reload)); FAILED(result)) {
+  if (const HRESULT result =
+          listen_for_reports(webview, keys, zoom_keys, std::move(reload), std::move(zoom));
+      FAILED(result)) {
     return result;
   }
   EventRegistrationToken token{};
@@ -201,39 +207,19 @@ HRESULT listen_for_keys(ICoreWebView2Controller& controller, ICoreWebView2& webv
                 if (shortcut == ViewShortcut::page_key) {
                   return S_OK;
                 }
-                if (shortcut == ViewShortcut::browser_key_off ||
-                    shortcut == ViewShortcut::find_in_page ||
-                    shortcut == ViewShortcut::after_page) {
-                  // The page still receives the key; the engine acts on it only for find, and
-                  // only when the page leaves it alone: the engine's own find bar (this engine
-                  // offers the program no find interface of its own). Without the per-key switch
-                  // the engine's browser keys all stay off. Reload and Print wait for the page.
-                  if (shortcut == ViewShortcut::after_page) {
-                    keys->pressed({key, modifiers});
-                  }
-                  if (auto per_key =
-                          ComPtr<ICoreWebView2AcceleratorKeyPressedEventArgs>::share(args)
-                              .as<ICoreWebView2AcceleratorKeyPressedEventArgs2>()) {
-                    per_key->put_IsBrowserAcceleratorKeyEnabled(
-                        shortcut == ViewShortcut::find_in_page ? TRUE : FALSE);
-                  } else if (moves_through_history(view_key(key), modifiers)) {
-                    args->put_Handled(TRUE);
-                  }
-                  return S_OK;
+                // The page still receives the key; the engine acts on it only for find, and only
+                // when the page leaves it alone: the engine's own find bar (this engine offers the
+                // program no find interface of its own). Without the per-key switch the engine's
+                // browser keys all stay off. Reload, Print and zoom wait for the page.
+                if (shortcut == ViewShortcut::after_page || zooms(shortcut)) {
+                  keys->pressed({key, modifiers});
                 }
-                args->put_Handled(TRUE);
-                switch (shortcut) {
-                  case ViewShortcut::zoom_in:
-                    zoom(*sender, kZoomStep);
-                    break;
-                  case ViewShortcut::zoom_out:
-                    zoom(*sender, 1.0 / kZoomStep);
-                    break;
-                  case ViewShortcut::zoom_reset:
-                    zoom(*sender, 0.0);
-                    break;
-                  default:
-                    break;
+                if (auto per_key = ComPtr<ICoreWebView2AcceleratorKeyPressedEventArgs>::share(args)
+                                       .as<ICoreWebView2AcceleratorKeyPressedEventArgs2>()) {
+                  per_key->put_IsBrowserAcceleratorKeyEnabled(
+                      shortcut == ViewShortcut::find_in_page ? TRUE : FALSE);
+                } else if (moves_through_history(view_key(key), modifiers)) {
+                  args->put_Handled(TRUE);
                 }
                 return S_OK;
               }))

@@ -13,13 +13,14 @@ namespace nib::win32 {
 // held (`alt` also when the engine reports a system key).
 ViewShortcut webview2_shortcut(UINT virtual_key, KeyModifiers modifiers, bool zoom_keys);
 
-// Keys pressed while the page has focus, as on Linux: the zoom keys act here and are kept from
-// the engine and the page; Reload and Print reach the page first and act once a document script
-// of the program reports that the page left them alone (keys_after_page.h); the engine's own
-// browser keys are switched off one by one (on runtimes that allow it; the settings switch them
-// all off as well). `reload` reloads (true: past the cache). Adds that script to `webview` and
-// listens for its reports.
+// Keys pressed while the page has focus, as on Linux: Reload, Print and, where `zoom_keys`, the
+// zoom keys reach the page first and act once a document script of the program reports that the
+// page left them alone (keys_after_page.h); the engine's own browser keys are switched off one
+// by one (on runtimes that allow it; the settings switch them all off as well). `reload` reloads
+// (true: past the cache), `zoom` zooms one step (ViewShortcut::zoom_in, zoom_out, zoom_reset).
+// Adds that script to `webview` and listens for its reports.
 HRESULT listen_for_keys(wv2::ICoreWebView2Controller& controller, wv2::ICoreWebView2& webview,
-                        bool zoom_keys, std::function<void(bool bypass_cache)> reload);
+                        bool zoom_keys, std::function<void(bool bypass_cache)> reload,
+                        std::function<void(ViewShortcut)> zoom);
 
 }  // namespace nib::win32

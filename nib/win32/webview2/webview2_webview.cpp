@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "nib/browsing/zoom_levels.h"
 #include "nib/core/browser_arguments.h"
 #include "nib/shell/page_background.h"
 #include "nib/win32/system/system_error.h"
@@ -43,7 +44,8 @@ struct Webview2Webview::State {
   Color background;
   bool devtools = false;
   bool scripts_enabled = true;
-  bool zoom_control = false;
+  bool zoom_keys = false;
+  std::shared_ptr<ZoomMemory> zoom;  // the app's kept level; null: not kept
   std::function<void()> first_page_committed;
   std::function<void(bool)> fullscreen_requested;
   std::function<void(const std::string&)> page_loaded;
@@ -144,8 +146,8 @@ bool apply_settings(const Webview2Webview::State& state) {
            settings->put_AreDevToolsEnabled(state.devtools ? TRUE : FALSE)) ||
       !set("the status bar", settings->put_IsStatusBarEnabled(FALSE)) ||
       !set("scripts", settings->put_IsScriptEnabled(state.scripts_enabled ? TRUE : FALSE)) ||
-      !set("the zoom control",
-           settings->put_IsZoomControlEnabled(state.zoom_control ? TRUE : FALSE)) ||
+      // The engine's own zoom keys and Ctrl+wheel are off: the program zooms (accelerator_keys.h).
+      !set("the zoom control", settings->put_IsZoomControlEnabled(FALSE)) ||
       // Failed loads show the program's own error page (navigation_events.h), with no flash of
       // the engine's before it.
       !set("the built-in error page", settings->put_IsBuiltInErrorPageEnabled(FALSE))) {
@@ -264,12 +266,25 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered("could not listen for the page's close", result)) {
     return false;
   }
-  result = listen_for_keys(*state->controller.get(), *state->webview.get(), state->zoom_control,
-                           [weak](bool bypass) {
-                             if (auto held = weak.lock()) {
-                               held->events->reload(bypass);
-                             }
-                           });
+  result = listen_for_keys(
+      *state->controller.get(), *state->webview.get(), state->zoom_keys,
+      [weak](bool bypass) {
+        if (auto held = weak.lock()) {
+          held->events->reload(bypass);
+        }
+      },
+      [weak](ViewShortcut shortcut) {
+        auto held = weak.lock();
+        double now = 1.0;
+        if (!held || FAILED(held->controller->get_ZoomFactor(&now))) {
+          return;
+        }
+        const double level = zoomed_level(now, shortcut);
+        held->controller->put_ZoomFactor(level);
+        if (held->zoom) {
+          held->zoom->set(level);
+        }
+      });
   return registered("could not listen for keys", result);
 }
 
@@ -319,6 +334,9 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
     return;
   }
   controller->put_Bounds(page_area(state->window));
+  if (state->zoom_keys && state->zoom) {
+    controller->put_ZoomFactor(state->zoom->level());  // the level kept from the last run
+  }
   // A window that starts minimised shows its page once restored (fit_to_window).
   state->page_shown = IsIconic(state->window) == FALSE;
   controller->put_IsVisible(state->page_shown ? TRUE : FALSE);
@@ -435,7 +453,8 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->background = start.background;
   state->devtools = definition.devtools.value_or(false);
   state->scripts_enabled = !definition.javascript_disabled;
-  state->zoom_control = definition.zoom_hotkeys_enabled;
+  state->zoom_keys = definition.zoom_hotkeys_enabled;
+  state->zoom = start.setup->zoom;
   state->first_page_committed = std::move(start.first_page_committed);
   state->fullscreen_requested = std::move(start.fullscreen_requested);
   state->page_loaded = std::move(start.page_loaded);
