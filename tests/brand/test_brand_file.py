@@ -14,6 +14,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.path.normpath(os.path.join(HERE, "..", ".."))
 GENERATOR = os.path.join(SOURCE_DIR, "tools", "brand", "make_brand_files.py")
+MSI_SOURCE = os.path.join(SOURCE_DIR, "packaging", "windows", "msi", "write_wxs.py")
 sys.path.insert(0, os.path.dirname(GENERATOR))
 
 from brand_file import BrandError, read_brand, slug_of  # noqa: E402
@@ -200,6 +201,24 @@ class BrandFileTest(unittest.TestCase):
         for name in ("deb/control.in", "deb/changelog.in", "deb/copyright",
                      "deb/manual-page.1", "deb/app.desktop", "deb/app.metainfo.xml"):
             self.assertNotIn("quillmere", self.read(name).lower(), name)
+
+    def test_a_version_windows_installer_cannot_hold_stops_the_msi_source(self):
+        # The brand allows 65535 in each place; a Windows Installer package 255 in the first two.
+        for version, status in (("255.255.65535", 0), ("256.0.0", 1), ("1.256.0", 1)):
+            with self.subTest(version):
+                out = os.path.join(self.dir, "out.wxs")
+                run = subprocess.run([sys.executable, MSI_SOURCE, "--product", "Ledger Lärk",
+                                      "--publisher", "Ledger Lark Ltd", "--version", version,
+                                      "--slug", "ledger-lark", "--identifier",
+                                      "org.ledgerlark.desk", "--staging", self.dir,
+                                      "--icon", "icon.ico", "--out", out],
+                                     capture_output=True, text=True)
+                self.assertEqual(run.returncode, status, run.stderr)
+                self.assertEqual(os.path.exists(out), status == 0)
+                if status:
+                    self.assertIn("major and minor versions up to 255", run.stderr)
+                else:
+                    os.remove(out)
 
     def test_without_a_brand_values_are_quillmeres_and_the_option_gives_the_scheme(self):
         def run(scheme):

@@ -5,8 +5,8 @@ everything away. Versions and the per-machine package are packed here by wixl fr
 staged files with write_wxs.py, as the build packs its own .msi (no second build)."""
 import os
 import subprocess
-import sys
 import shutil
+import sys
 import tempfile
 import unittest
 
@@ -47,22 +47,6 @@ def uninstall_entry(scope, version):
         if status == 0:
             return out
     return None
-
-
-class MsiSourceTest(unittest.TestCase):
-    def test_a_version_windows_installer_cannot_hold_stops_the_source(self):
-        for version in ("256.0.0", "1.256.0"):
-            with self.subTest(version):
-                with tempfile.TemporaryDirectory() as folder:
-                    run = subprocess.run(
-                        [sys.executable, write_wxs.__file__, "--product", "quillmere",
-                         "--publisher", "quillmere", "--version", version, "--slug", "quillmere",
-                         "--identifier", IDENTIFIER, "--staging", folder, "--icon", "icon.ico",
-                         "--out", os.path.join(folder, "out.wxs")], capture_output=True,
-                        text=True)
-                    self.assertEqual(run.returncode, 1)
-                    self.assertIn("major and minor versions up to 255", run.stderr)
-                    self.assertFalse(os.path.exists(os.path.join(folder, "out.wxs")))
 
 
 class MsiTest(unittest.TestCase):
