@@ -155,9 +155,15 @@ PageStep PageRecovery::reload_requested(bool bypass_cache) {
   return {bypass_cache ? PageAction::reload_bypassing_cache : PageAction::reload, {}, {}};
 }
 
+void PageRecovery::error_page_refused() {
+  if (std::exchange(error_page_loading_, false)) {
+    showing_error_ = showing_error_before_;
+  }
+}
+
 PageStep PageRecovery::show(PageFailure failure, std::string address, std::string detail) {
   shown_ = {failure, std::move(address), std::move(detail), background_()};
-  showing_error_ = true;
+  showing_error_before_ = std::exchange(showing_error_, true);
   error_page_loading_ = true;
   return {PageAction::show_error_page, shown_.address, error_page_html(shown_)};
 }

@@ -126,6 +126,10 @@ class PageRecovery {
   // The user asked to reload (F5): the error page retries its address; any other page reloads.
   PageStep reload_requested(bool bypass_cache);
 
+  // The engine refused to show the error page the last step asked for: what showed before stays
+  // (the backend logs the refusal), and the next commit is that page's own.
+  void error_page_refused();
+
   bool showing_error_page() const { return showing_error_; }
 
  private:
@@ -138,6 +142,7 @@ class PageRecovery {
   void responds();
 
   bool showing_error_ = false;
+  bool showing_error_before_ = false;  // before the error page now loading was asked for
   bool error_page_loading_ = false;
   // Since when the page hangs (nothing: it responds), and whether the user is being asked.
   std::optional<WebProcessRestarts::Clock::time_point> hung_since_;

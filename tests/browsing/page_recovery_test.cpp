@@ -26,10 +26,11 @@ struct Event {
     responsive,  // the hanging page responds again
     wait,        // the user answers the unresponsive prompt
     reload_answer,
-    asking,  // whether the prompt is to show ("asking" or "not asking")
-    prompt,  // one of the program's prompts for the page opens
-    answer,  // the oldest prompt still open is answered; `hangs`: the page does not respond
-    taken,   // how many prompts were taken away unanswered so far ("taken N")
+    asking,   // whether the prompt is to show ("asking" or "not asking")
+    prompt,   // one of the program's prompts for the page opens
+    answer,   // the oldest prompt still open is answered; `hangs`: the page does not respond
+    taken,    // how many prompts were taken away unanswered so far ("taken N")
+    refused,  // the engine refused the error page
   } kind;
   std::optional<PageFailure> failure{};
   ProcessEnd end = ProcessEnd::page_process_ended;
@@ -72,6 +73,10 @@ std::vector<std::string> play(const std::vector<Event>& events) {
         continue;
       case Event::responsive:
         recovery.page_responsive();
+        steps.emplace_back("-");
+        continue;
+      case Event::refused:
+        recovery.error_page_refused();
         steps.emplace_back("-");
         continue;
       case Event::asking:
@@ -119,6 +124,14 @@ TEST(PageRecovery, EventsAndTheirSteps) {
       {"a refused load shows the error page; network back and F5 retry it",
        {{E::load_failed, no_connection}, {E::committed}, {E::network_back}, {E::reload}},
        {error, "-", retry, retry}},
+      {"a refused error page leaves the page that showed: F5 reloads it, the network retries "
+       "nothing",
+       {{E::load_failed, no_connection},
+        {E::refused},
+        {E::committed},
+        {E::network_back},
+        {E::reload}},
+       {error, "-", "-", "nothing", "reload"}},
       {"another page committing leaves the error page",
        {{E::load_failed, no_connection},
         {E::committed},

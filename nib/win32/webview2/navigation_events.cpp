@@ -188,6 +188,7 @@ void NavigationEvents::apply(const PageStep& step) {
   if (step.action == PageAction::show_error_page) {
     // A live web view refused the page itself; one whose browser process ended is recovered
     // when the engine reports that end.
+    recovery_.error_page_refused();
     if (hooks_.error_page_refused) {
       hooks_.error_page_refused("could not show the error page");
     }
