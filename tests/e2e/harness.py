@@ -36,6 +36,7 @@ URL_HANDLER_ID = "qm-recording-url-handler.desktop"
 HANDLED_SCHEMES = ("http", "https", "mailto", "tel", "ftp")
 SYSTEM_PYTHON_CANDIDATES = ("/usr/bin/python3", sys.executable)
 
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 BUS_CONFIG_TEMPLATE = os.path.join(HERE, "..", "..", "scripts", "private-session-bus.conf")
 
 
@@ -57,6 +58,12 @@ def error_page_report_script(reporter_origin):
         "    controls: [...document.querySelectorAll('a, form, button, input')]\n"
         "      .map((e) => e.localName + ':' + e.textContent)})], {type: 'text/plain'}));\n"
         "});\n" % json.dumps(reporter_origin + "/report"))
+
+
+def system_python(module="gi"):
+    """A python3 that can import `module` (the GLib bindings are the system's), or None."""
+    return next((p for p in SYSTEM_PYTHON_CANDIDATES if subprocess.run(
+        [p, "-c", "import " + module], capture_output=True).returncode == 0), None)
 
 
 def executable():
@@ -179,6 +186,30 @@ class Sandbox:
     def start_notification_server(self):
         """A recording org.freedesktop.Notifications on the sandbox's bus."""
         self._start_recorder("notification_recorder.py", self.notification_log)
+
+    def start_accessibility_bus(self):
+        """The desktop's accessibility bus (AT-SPI) for the sandbox's session; programs started
+        after it expose their accessibility tree there (accessibility_tree())."""
+        if not os.path.exists(AT_SPI_BUS_LAUNCHER) or system_python("gi.repository.Atspi") is None:
+            raise unittest.SkipTest("no AT-SPI bus launcher or bindings (at-spi2-core, "
+                                    "gir1.2-atspi-2.0)")
+        self.overrides["NO_AT_BRIDGE"] = "0"
+        launcher = subprocess.Popen([AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
+                                    env=self.env(), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        self._recorders.append(launcher)
+        wait_until(lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], env=self.env(), capture_output=True).returncode == 0,
+            10.0, "the accessibility bus")
+
+    def accessibility_tree(self, pid):
+        """The accessibility tree of process `pid`: dicts of depth, role, name, showing."""
+        out = subprocess.run([system_python("gi.repository.Atspi"),
+                              os.path.join(HERE, "accessibility_tree.py"), str(pid)],
+                             env=self.env(), check=True, capture_output=True, text=True,
+                             timeout=60).stdout
+        return [json.loads(line) for line in out.splitlines()]
 
     def start_clipboard_owner(self, text):
         """Another program holding `text` on the display's clipboard."""

@@ -10,10 +10,14 @@ namespace {
 constexpr guint kFindOptions =
     WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
 
+// A button with an icon and no label: a screen reader names it by its tooltip, as a sighted user
+// reads it.
 GtkWidget* icon_button(const char* icon, std::string_view tooltip) {
   GtkWidget* button = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_BUTTON);
   gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
-  gtk_widget_set_tooltip_text(button, std::string(tooltip).c_str());
+  const std::string text(tooltip);
+  gtk_widget_set_tooltip_text(button, text.c_str());
+  atk_object_set_name(gtk_widget_get_accessible(button), text.c_str());
   return button;
 }
 
@@ -32,6 +36,8 @@ FindBar::FindBar(WebKitWebView* view)
   g_object_ref_sink(bar_);
   gtk_container_set_border_width(GTK_CONTAINER(bar_), 4);
   gtk_entry_set_placeholder_text(entry_, std::string(texts::kFindPlaceholder).c_str());
+  atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(entry_)),
+                      std::string(texts::kFindPlaceholder).c_str());
   gtk_entry_set_width_chars(entry_, 28);
   GtkWidget* previous = icon_button("go-up-symbolic", texts::kFindPrevious);
   GtkWidget* next = icon_button("go-down-symbolic", texts::kFindNext);

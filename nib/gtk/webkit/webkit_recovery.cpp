@@ -154,6 +154,9 @@ void WebkitRecovery::update_prompt() {
                              GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE,
                              "%s", unresponsive_prompt_title(product_name_).c_str());
   gtk_window_set_title(GTK_WINDOW(prompt_), product_name_.c_str());
+  // An alert named by its message, as a screen reader announces it.
+  atk_object_set_name(gtk_widget_get_accessible(prompt_),
+                      unresponsive_prompt_title(product_name_).c_str());
   gtk_dialog_add_button(GTK_DIALOG(prompt_), std::string(kUnresponsiveWaitLabel).c_str(),
                         GTK_RESPONSE_REJECT);
   gtk_dialog_add_button(GTK_DIALOG(prompt_), std::string(kUnresponsiveReloadLabel).c_str(),

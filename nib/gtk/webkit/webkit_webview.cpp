@@ -6,6 +6,7 @@
 #include "nib/browsing/file_drop.h"
 #include "nib/browsing/zoom_levels.h"
 #include "nib/core/startup_timeline.h"
+#include "nib/gtk/webkit/bar_presence.h"
 #include "nib/gtk/webkit/browser_arguments.h"
 #include "nib/gtk/webkit/context_menu.h"
 #include "nib/gtk/webkit/startup_marks.h"
@@ -74,8 +75,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
         return std::string(uri != nullptr ? uri : "");
       },
       [this] { gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(widget()))); });
-  gtk_box_pack_start(content_.get(), restart_bar_->widget(), FALSE, FALSE, 0);
-  gtk_box_reorder_child(content_.get(), restart_bar_->widget(), 0);
+  keep_in_box_while_shown(content_.get(), restart_bar_->widget(), BarPlace::top, widget());
   g_object_set_data_full(G_OBJECT(view_.get()), kLabelKey, new std::string(setup.definition->label),
                          [](gpointer label) { delete static_cast<std::string*>(label); });
 }
@@ -136,9 +136,9 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
 
   find_ = std::make_unique<FindBar>(view_.get());
   content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
-  gtk_box_pack_start(content_.get(), find_->widget(), FALSE, FALSE, 0);
   gtk_box_pack_start(content_.get(), widget(), TRUE, TRUE, 0);
-  gtk_box_pack_end(content_.get(), downloads_.widget(), FALSE, FALSE, 0);
+  keep_in_box_while_shown(content_.get(), find_->widget(), BarPlace::above_the_page, widget());
+  keep_in_box_while_shown(content_.get(), downloads_.widget(), BarPlace::bottom, widget());
   gtk_widget_show(widget());
 }
 
