@@ -259,12 +259,29 @@ class Sandbox:
         except FileNotFoundError:
             return []
 
-    def notifications(self):
+    def notification_calls(self):
         try:
             with open(self.notification_log) as f:
                 return [json.loads(line) for line in f]
         except FileNotFoundError:
             return []
+
+    def notifications(self):
+        """The notifications shown, in order."""
+        return [c for c in self.notification_calls() if "summary" in c]
+
+    def withdrawn_notifications(self):
+        """The ids of the notifications the program withdrew."""
+        return [c["closed"] for c in self.notification_calls() if "closed" in c]
+
+    def play_notification_user(self, method, *arguments):
+        """Calls the recording server's own interface (notification_recorder.py): "Invoke" (id,
+        action, token) or "Dismiss" (id)."""
+        typed = ["%s:%s" % ("uint32" if isinstance(a, int) else "string", a) for a in arguments]
+        subprocess.run(["dbus-send", "--session", "--print-reply",
+                        "--dest=org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                        "org.quillmere.NotificationRecorder." + method, *typed],
+                       env=self.env(), check=True, capture_output=True)
 
     def close(self):
         for recorder in self._recorders:

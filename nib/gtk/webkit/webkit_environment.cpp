@@ -95,8 +95,8 @@ std::variant<std::unique_ptr<WebkitEnvironment>, std::string> WebkitEnvironment:
       }),
       permissions.get());
 
-  return std::unique_ptr<WebkitEnvironment>(
-      new WebkitEnvironment(std::move(context), rendering, std::move(permissions)));
+  return std::unique_ptr<WebkitEnvironment>(new WebkitEnvironment(
+      std::move(context), rendering, std::move(permissions), std::string(identifier)));
 }
 
 }  // namespace nib::gtk

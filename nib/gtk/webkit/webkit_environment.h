@@ -9,6 +9,7 @@
 
 #include "nib/core/window_definition.h"
 #include "nib/gtk/system/gobject_ref.h"
+#include "nib/gtk/webkit/desktop_notifier.h"
 #include "nib/gtk/webkit/permission_prompts.h"
 #include "nib/gtk/webkit/spell_checking.h"
 #include "nib/shell/platform_host.h"
@@ -34,21 +35,26 @@ class WebkitEnvironment {
   // Spell checking for the web views, off until the user first types.
   SpellChecking& spell_checking() const { return *spell_checking_; }
 
+  // The pages' notifications on the desktop, shared by the web views.
+  DesktopNotifier& notifier() const { return *notifier_; }
+
   // Whether the web views composite with the GPU (see rendering_mode.h).
   WebKitHardwareAccelerationPolicy acceleration_policy() const { return acceleration_policy_; }
 
  private:
   WebkitEnvironment(GObjectRef<WebKitWebContext> context, WebKitHardwareAccelerationPolicy policy,
-                    std::unique_ptr<PermissionPrompts> permissions)
+                    std::unique_ptr<PermissionPrompts> permissions, std::string identifier)
       : context_(std::move(context)),
         acceleration_policy_(policy),
         permissions_(std::move(permissions)),
-        spell_checking_(std::make_unique<SpellChecking>(context_.get())) {}
+        spell_checking_(std::make_unique<SpellChecking>(context_.get())),
+        notifier_(std::make_unique<DesktopNotifier>(std::move(identifier))) {}
 
   GObjectRef<WebKitWebContext> context_;
   WebKitHardwareAccelerationPolicy acceleration_policy_;
   std::unique_ptr<PermissionPrompts> permissions_;
   std::unique_ptr<SpellChecking> spell_checking_;
+  std::unique_ptr<DesktopNotifier> notifier_;
 };
 
 }  // namespace nib::gtk

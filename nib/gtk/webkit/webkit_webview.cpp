@@ -124,6 +124,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
   g_signal_connect(view_.get(), "key-press-event", G_CALLBACK(on_key_press), this);
   g_signal_connect_after(view_.get(), "key-press-event", G_CALLBACK(on_unclaimed_key), this);
   g_signal_connect(view_.get(), "scroll-event", G_CALLBACK(on_scroll), this);
+  g_signal_connect(view_.get(), "show-notification", G_CALLBACK(on_show_notification), this);
   g_signal_connect(view_.get(), "enter-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(1));
   g_signal_connect(view_.get(), "leave-fullscreen", G_CALLBACK(on_fullscreen), GINT_TO_POINTER(0));
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
@@ -333,6 +334,15 @@ gboolean WebkitWebview::on_scroll(GtkWidget* /*widget*/, GdkEventScroll* event, 
     travel += travel < 0 ? 1.0 : -1.0;
   }
   return TRUE;
+}
+
+// The program shows the page's notifications itself, so that the desktop attributes them to the
+// app and a click brings this window forward (desktop_notifier.h).
+gboolean WebkitWebview::on_show_notification(WebKitWebView* view, WebKitNotification* notification,
+                                             gpointer self) {
+  auto* webview = static_cast<WebkitWebview*>(self);
+  return webview->environment_.notifier().show(view, notification, webview->product_name_) ? TRUE
+                                                                                           : FALSE;
 }
 
 gboolean WebkitWebview::on_key_press(GtkWidget* /*widget*/, GdkEventKey* event, gpointer self) {

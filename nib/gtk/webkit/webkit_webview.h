@@ -103,6 +103,8 @@ class WebkitWebview final : public PlatformWebview {
   // A key the page left alone, handed back by the engine.
   static gboolean on_unclaimed_key(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean on_scroll(GtkWidget* widget, GdkEventScroll* event, gpointer self);
+  static gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification,
+                                       gpointer self);
   // Zooms the page one step (zoom_levels.h) and keeps the level for the app's windows.
   void zoom(ViewShortcut shortcut);
   void start_at_kept_zoom();

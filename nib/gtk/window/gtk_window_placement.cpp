@@ -1,5 +1,8 @@
 // Where a GtkPlatformWindow comes back, and bringing it forward for a later start.
+#include <string>
+
 #include "nib/gtk/window/gtk_window.h"
+#include "nib/gtk/window/present_window.h"
 
 namespace nib::gtk {
 
@@ -18,15 +21,19 @@ void GtkPlatformWindow::apply_placement(const WindowPlacement& placement) {
 }
 
 void GtkPlatformWindow::present(std::string_view startup_id) {
+  present_window(window_, startup_id);
+}
+
+void present_window(GtkWindow* window, std::string_view startup_id) {
   if (!startup_id.empty()) {
-    // Completes the later start's start-up notification, and lets the window manager see the
-    // request as the user's, so that it raises the window instead of only marking it.
-    gtk_window_set_startup_id(window_, std::string(startup_id).c_str());
+    // Completes the later start's start-up notification (or the notification service's
+    // activation), and lets the window manager see the request as the user's.
+    gtk_window_set_startup_id(window, std::string(startup_id).c_str());
   }
-  gtk_window_deiconify(window_);
-  gtk_window_present_with_time(window_, gtk_get_current_event_time());
+  gtk_window_deiconify(window);
+  gtk_window_present_with_time(window, gtk_get_current_event_time());
   // Without a window manager (or one that ignores the request) focus the window directly.
-  if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window_))) {
+  if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window))) {
     gdk_window_raise(gdk_window);
     gdk_window_focus(gdk_window, GDK_CURRENT_TIME);
   }
