@@ -172,6 +172,15 @@ NewWindowAction Application::act_on_new_window(const NewWindowRequest& request,
   return action;
 }
 
+TopNavigation Application::answer_top_navigation(const TopNavigationRequest& request) {
+  const TopNavigation decided = decide_top_navigation(request);
+  if (decided == TopNavigation::system_handler) {
+    // As for a new window: a handler that cannot be started leaves the page as it is.
+    (void)launcher_.open_with_default_handler(request.address);
+  }
+  return decided;
+}
+
 void Application::app_window_closed() {
   if (app_windows_open_ > 0) {
     --app_windows_open_;

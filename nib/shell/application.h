@@ -47,6 +47,7 @@ class Application final : public PlatformHost {
   void new_window_requested(std::string_view url) override;
   NewWindowAction answer_new_window(const NewWindowRequest& request) override;
   void app_window_closed() override;
+  TopNavigation answer_top_navigation(const TopNavigationRequest& request) override;
   void window_destroyed(std::string_view label) override;
   void window_creation_failed(std::string_view error) override;
   void window_event(std::string_view window_label, const WindowEvent& event) override;

@@ -12,11 +12,9 @@ namespace {
 
 constexpr std::string_view kBlank = "about:blank";
 
-// The framework's own addresses, which only the framework itself opens.
-bool is_framework_address(std::string_view url) {
-  const auto origin = web_origin(url);
-  return origin && (*origin == web_origin(web::kPrivateOrigin) ||
-                    *origin == web_origin(web::kChannelAddress));
+// The framework's own addresses, in whatever form, which only the framework itself opens.
+bool is_framework_address(std::string_view url, const OwnOrigins& own) {
+  return address_owner(url, own).host != OwnHost::none;
 }
 
 bool is_web_address(std::string_view url) {
@@ -38,17 +36,31 @@ NewWindowAction within_limits(NewWindowAction action, const NewWindowRequest& re
   return action;
 }
 
-NewWindowAction decide_unlimited(const NewWindowRequest& request, std::string_view app_origin) {
+// A trigger the engine did not tell, by the browser's pop-up rule.
+bool decided_as_script(const NewWindowRequest& request) {
+  switch (request.trigger) {
+    case NewWindowTrigger::script:
+      return true;
+    case NewWindowTrigger::link:
+      return false;
+    case NewWindowTrigger::unknown:
+      return request.features_given || is_blank(request.url);
+  }
+  return false;
+}
+
+NewWindowAction decide_unlimited(const NewWindowRequest& request, std::string_view app_origin,
+                                 const OwnOrigins& own) {
   if (!request.user_gesture) {
     return NewWindowAction::nothing;
   }
-  const bool script = request.trigger == NewWindowTrigger::script;
+  const bool script = decided_as_script(request);
   const auto app = web_origin(app_origin);
   const bool from_app = app && (request.opener_depth > 0 || web_origin(request.opener_url) == app);
   if (is_blank(request.url)) {
     return script && from_app ? NewWindowAction::app_popup : NewWindowAction::nothing;
   }
-  if (!hand_new_window_to_system(request.url) || is_framework_address(request.url)) {
+  if (!hand_new_window_to_system(request.url) || is_framework_address(request.url, own)) {
     return NewWindowAction::nothing;
   }
   if (!is_web_address(request.url)) {
@@ -71,8 +83,8 @@ bool hand_new_window_to_system(std::string_view url) {
 }
 
 NewWindowAction decide_new_window(const NewWindowRequest& request, std::string_view app_origin,
-                                  std::size_t app_windows_open) {
-  return within_limits(decide_unlimited(request, app_origin), request, app_windows_open);
+                                  std::size_t app_windows_open, const OwnOrigins& own) {
+  return within_limits(decide_unlimited(request, app_origin, own), request, app_windows_open);
 }
 
 std::optional<std::string> web_origin(std::string_view url) {

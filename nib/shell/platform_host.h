@@ -6,6 +6,7 @@
 #include "nib/assets/asset_response.h"
 #include "nib/shell/channel_call.h"
 #include "nib/shell/new_window_policy.h"
+#include "nib/shell/top_navigation.h"
 #include "nib/shell/window_event.h"
 
 namespace nib {
@@ -37,6 +38,14 @@ class PlatformHost {
     return NewWindowAction::nothing;
   }
   virtual void app_window_closed() {}
+
+  // A web view's top document is about to navigate: answers whether the engine goes on
+  // (top_navigation.h). For system_handler the address has been handed to the system's handler
+  // already; the backend cancels the navigation, leaving the page as it is, as for refuse.
+  virtual TopNavigation answer_top_navigation(const TopNavigationRequest& request) {
+    const TopNavigation decided = decide_top_navigation(request);
+    return decided == TopNavigation::system_handler ? TopNavigation::refuse : decided;
+  }
 
   // The window has been closed and destroyed; its PlatformWindow must not be used any more.
   virtual void window_destroyed(std::string_view label) = 0;

@@ -22,8 +22,11 @@ SchemeHost scheme_host(std::string_view address) {
   return {ascii_lower(parsed->scheme()), ascii_lower(parsed->host())};
 }
 
-bool same(const SchemeHost& one, const std::string& scheme, const std::string& host) {
-  return !one.scheme.empty() && one.scheme == scheme && one.host == host;
+// An own host served over http is its own host over https too: the engine sends that form to
+// the network unless the program answers it.
+bool same(const SchemeHost& own, const std::string& scheme, const std::string& host) {
+  const bool same_scheme = own.scheme == scheme || (own.scheme == "http" && scheme == "https");
+  return !own.scheme.empty() && same_scheme && own.host == host;
 }
 
 }  // namespace
@@ -47,7 +50,10 @@ AddressOwner address_owner(std::string_view address, const OwnOrigins& own) {
   } else {
     return {};
   }
-  owner.plain = !parsed->has_userinfo() && !parsed->has_port() && !trailing_dot;
+  owner.plain = !parsed->has_userinfo() && !parsed->has_port() && !trailing_dot &&
+                scheme == scheme_host(owner.host == OwnHost::channel ? own.channel_address
+                                                                     : own.private_origin)
+                              .scheme;
   return owner;
 }
 

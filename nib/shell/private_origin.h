@@ -19,13 +19,14 @@ struct OwnOrigins {
 };
 
 // Which of the program's own hosts an address names, read from the parsed address (scheme and
-// host, in any letter case), never from its text's prefix.
+// host, in any letter case, the host percent-decoded and without a trailing dot), never from its
+// text's prefix. An own host served over http is named by its https form too.
 enum class OwnHost { none, private_origin, channel };
 
 struct AddressOwner {
   OwnHost host = OwnHost::none;
-  // The address has no user information, no port (not even the default one) and no dot after
-  // its host: the only form in which the program serves its own hosts. In any other form the
+  // The address has the own host's scheme, no user information, no port (not even the default
+  // one) and no dot after its host: the only form in which the program serves its own hosts. In any other form the
   // engine's request filters may miss it and send it to the network, so it is refused.
   bool plain = false;
   friend bool operator==(const AddressOwner&, const AddressOwner&) = default;

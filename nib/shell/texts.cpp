@@ -20,6 +20,14 @@ std::string payload_too_large(std::size_t limit_bytes) {
       {"invalid call: the payload is larger than ", std::to_string(limit_bytes), " bytes"});
 }
 
+std::string handler_address_refused(std::size_t address_bytes, std::size_t limit_bytes) {
+  if (address_bytes == 0) {
+    return "the address is empty";
+  }
+  return concat({"the address is longer than ", std::to_string(limit_bytes),
+                 " bytes once encoded for the system's handler"});
+}
+
 std::string payload_not_utf8() {
   return "invalid call: the payload is not valid UTF-8";
 }

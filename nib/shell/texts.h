@@ -24,6 +24,9 @@ std::string window_not_found(std::string_view label);
 std::string webview_not_found(std::string_view label);
 std::string cursor_position_unavailable();
 
+// An address the system's handler is not given: empty, or too long once encoded.
+std::string handler_address_refused(std::size_t address_bytes, std::size_t limit_bytes);
+
 // Built-in groups: path, event, resources, image and menu.
 std::string directory_unavailable(std::string_view name);
 std::string no_extension(std::string_view path);

@@ -13,7 +13,7 @@ namespace opener_test {
 // Records what the service asks of the desktop; fails each launch with `launch_error` if set.
 class RecordingLauncher final : public nib::SystemLauncher {
  public:
-  std::optional<std::string> open_with_default_handler(std::string_view url) override {
+  std::optional<std::string> launch_default_handler(std::string_view url) override {
     default_handler_urls.emplace_back(url);
     return launch_error;
   }

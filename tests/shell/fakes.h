@@ -155,7 +155,7 @@ class FakePlatform final : public Platform {
 
 class RecordingLauncher final : public SystemLauncher {
  public:
-  std::optional<std::string> open_with_default_handler(std::string_view url) override {
+  std::optional<std::string> launch_default_handler(std::string_view url) override {
     opened.emplace_back(url);
     return std::nullopt;
   }

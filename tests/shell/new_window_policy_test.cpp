@@ -40,6 +40,13 @@ NewWindowRequest by_link(std::string url, std::string opener = kAppPage) {
   return asked(NewWindowTrigger::link, std::move(url), std::move(opener));
 }
 
+// What WebView2 reports: no trigger, and whether window.open's features gave a size or place.
+NewWindowRequest untold(std::string url, bool features, std::string opener = kAppPage) {
+  NewWindowRequest request = asked(NewWindowTrigger::unknown, std::move(url), std::move(opener));
+  request.features_given = features;
+  return request;
+}
+
 template <typename Change>
 NewWindowRequest with(NewWindowRequest request, Change change) {
   change(request);
@@ -104,10 +111,53 @@ TEST(NewWindowPolicy, DecidesEveryKindOfRequest) {
       {"blob", by_script("blob:https://app.example/1234"), nothing},
       {"ftp", by_link("ftp://files.example/x"), nothing},
       {"no scheme", by_script("/relative/path"), nothing},
+      // The engine cannot tell a link from a script: the browser's pop-up rule.
+      {"untold, sized sign-in pop-up to another origin",
+       untold("https://login.provider.example/auth", true), app_popup},
+      {"untold, sized pop-up of the app's own origin", untold("https://app.example/x", true),
+       app_popup},
+      {"untold, blank pop-up", untold("", false), app_popup},
+      {"untold, about:blank pop-up", untold("about:blank", false), app_popup},
+      {"untold, no features, another origin (a _blank link)",
+       untold("https://example.org/help", false), system_handler},
+      {"untold, no features, the app's origin", untold("https://app.example/notebook/1", false),
+       app_window},
+      {"untold, sized, from a page outside the app",
+       untold("https://login.provider.example/", true, "https://ads.example/frame"),
+       system_handler},
+      {"untold, blank, from a page outside the app",
+       untold("", false, "https://ads.example/frame"), nothing},
+      {"untold, mailto", untold("mailto:a@b.example", false), system_handler},
+      {"untold, no gesture",
+       with(untold("https://login.provider.example/", true),
+            [](auto& r) { r.user_gesture = false; }),
+       nothing},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(decide_new_window(row.request, kApp, 0), row.expected) << row.what;
   }
+}
+
+TEST(NewWindowPolicy, NoFormOfTheProgramsOwnHostsOpensOrLeaves) {
+  const OwnOrigins windows{"http://nib.localhost", "http://nib-ipc.localhost/"};
+  const OwnOrigins linux_hosts{"nib://localhost", "nib-ipc://localhost/"};
+  for (const char* address :
+       {"http://nib.localhost/", "http://nib.localhost./", "http://%6Eib.localhost/",
+        "HTTP://NIB.LOCALHOST:80/", "http://x@nib.localhost/", "https://nib.localhost/",
+        "https://nib.localhost./index.html", "http://nib-ipc.localhost./plugin%3Aapp%7Cname",
+        "http://%6Eib-ipc.localhost/", "https://nib-ipc.localhost/"}) {
+    for (const auto& request : {by_script(address), by_link(address), untold(address, false),
+                                by_script(address, "https://elsewhere.example/")}) {
+      EXPECT_EQ(decide_new_window(request, kApp, 0, windows), nothing) << address;
+    }
+  }
+  for (const char* address : {"nib://localhost/", "nib://localhost./", "nib://%6Cocalhost/",
+                              "NIB-IPC://LOCALHOST/x"}) {
+    EXPECT_EQ(decide_new_window(by_script(address), kApp, 0, linux_hosts), nothing) << address;
+  }
+  // Another host that merely starts like an own one is a web address like any other.
+  EXPECT_EQ(decide_new_window(by_link("http://nib.localhost.example/"), kApp, 0, windows),
+            system_handler);
 }
 
 TEST(NewWindowPolicy, WithoutAnAppOriginNothingOpensInTheApp) {

@@ -16,6 +16,7 @@ TEST(PrivateOrigin, OwnerIsReadFromTheParsedAddress) {
   constexpr AddressOwner kPrivate{OwnHost::private_origin, true};
   constexpr AddressOwner kPrivateOddForm{OwnHost::private_origin, false};
   constexpr AddressOwner kChannel{OwnHost::channel, true};
+  constexpr AddressOwner kChannelOddForm{OwnHost::channel, false};
   struct Case {
     const char* address;
     AddressOwner owner;
@@ -36,7 +37,11 @@ TEST(PrivateOrigin, OwnerIsReadFromTheParsedAddress) {
       {"http://nib.localhostx/", kNone},
       {"http://evil.example/http://nib.localhost/", kNone},
       {"http://evil.example@nib.localhost.evil/", kNone},
-      {"https://nib.localhost/", kNone},
+      {"https://nib.localhost/", kPrivateOddForm},
+      {"HTTPS://%6Eib.localhost./", kPrivateOddForm},
+      {"https://nib-ipc.localhost/plugin%3Aapp%7Cversion", kChannelOddForm},
+      {"http://%6Eib-ipc.localhost/", kChannel},
+      {"ws://nib.localhost/", kNone},
       {"nib.localhost/", kNone},
       {"about:blank", kNone},
       {"", kNone},

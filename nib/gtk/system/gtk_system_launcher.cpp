@@ -22,7 +22,7 @@ std::string take_message(GError* error) {
 
 }  // namespace
 
-std::optional<std::string> GtkSystemLauncher::open_with_default_handler(std::string_view url) {
+std::optional<std::string> GtkSystemLauncher::launch_default_handler(std::string_view url) {
   const std::string address(url);
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) {

@@ -14,12 +14,13 @@ namespace nib::gtk {
 //     item's file URI; the call is not awaited and its failure not reported.
 class GtkSystemLauncher final : public SystemLauncher {
  public:
-  std::optional<std::string> open_with_default_handler(std::string_view url) override;
   std::optional<std::string> open_with_program(std::string_view program,
                                                std::string_view url) override;
   void reveal_in_file_manager(const std::filesystem::path& item) override;
 
  private:
+  std::optional<std::string> launch_default_handler(std::string_view url) override;
+
   // Connected at the first use and kept for the process: the call is sent by the bus's own
   // worker thread, after reveal_in_file_manager() has returned.
   GDBusConnection* session_bus_ = nullptr;

@@ -414,8 +414,9 @@ gboolean WebkitWebview::on_context_menu(WebKitWebView* /*view*/, WebKitContextMe
 }
 
 // A link or form that targets a new window goes on to the create signal, where every
-// new-window request is decided.
-gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+// new-window request is decided; every other navigation is decided by the framework
+// (top_navigation.h): a mailto: or tel: link leaves the page and goes to the system's handler.
+gboolean WebkitWebview::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                          WebKitPolicyDecisionType type, gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
@@ -430,8 +431,20 @@ gboolean WebkitWebview::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDe
     }
     mark_navigation_decision(decision, type);
     // A file dropped where the page does not take it is not opened in the app's place.
-    if (uri != nullptr && refuse_top_level_navigation(uri)) {
+    if (uri == nullptr || refuse_top_level_navigation(uri)) {
       webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    const char* top = webkit_web_view_get_uri(view);
+    TopNavigationRequest request;
+    request.address = uri;
+    request.top_address = top != nullptr ? top : "";
+    // The engine keeps remote pages off the private scheme itself (it is registered as local),
+    // so a navigation there that reaches this point is one the engine let through.
+    request.programs_own = true;
+    request.user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
+    if (webview->host_.answer_top_navigation(request) != TopNavigation::load) {
+      webkit_policy_decision_ignore(decision);  // the page stays as it is
       return TRUE;
     }
   }

@@ -22,7 +22,7 @@ SystemLauncher& platform_system_launcher() {
 
 namespace nib::win32 {
 
-std::optional<std::string> Win32SystemLauncher::open_with_default_handler(std::string_view url) {
+std::optional<std::string> Win32SystemLauncher::launch_default_handler(std::string_view url) {
   const std::wstring address = to_utf16(url);
   SHELLEXECUTEINFOW request{};
   request.cbSize = sizeof request;

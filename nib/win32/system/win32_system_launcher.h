@@ -9,10 +9,12 @@ namespace nib::win32 {
 // shows files in Explorer (SHOpenFolderAndSelectItems).
 class Win32SystemLauncher final : public SystemLauncher {
  public:
-  std::optional<std::string> open_with_default_handler(std::string_view url) override;
   std::optional<std::string> open_with_program(std::string_view program,
                                                std::string_view url) override;
   void reveal_in_file_manager(const std::filesystem::path& item) override;
+
+ private:
+  std::optional<std::string> launch_default_handler(std::string_view url) override;
 };
 
 }  // namespace nib::win32
