@@ -11,6 +11,7 @@
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/frame_guard.h"
+#include "nib/win32/webview2/new_window_facts.h"
 #include "nib/win32/webview2/web_resources.h"
 
 namespace nib::win32 {
@@ -193,7 +194,8 @@ bool AppWindow::set_up_webview() {
   // frames never load the private origin or the channel.
   std::string refused_filter;
   if (FAILED(add_web_resource_filters(*webview_.get(), refused_filter)) ||
-      FAILED(guard_top_navigations(*webview_.get(), [](const std::string&) { return false; })) ||
+      FAILED(guard_top_navigations(*webview_.get(), *context_.host,
+                                   [](const std::string&) { return false; })) ||
       FAILED(guard_frames(*webview_.get()))) {
     return false;
   }
@@ -262,21 +264,7 @@ HRESULT answer_request(ICoreWebView2* opener, ICoreWebView2NewWindowRequestedEve
   if (args == nullptr) {
     return S_OK;
   }
-  NewWindowRequest request;
-  LPWSTR uri = nullptr;
-  if (SUCCEEDED(args->get_Uri(&uri))) {
-    request.url = to_utf8(take_co_task_text(uri));
-  }
-  // The engine does not tell a script's window.open from a link with a target. A pop-up of the
-  // app must keep its opener (sign-in), so every request is decided as a script's.
-  request.trigger = NewWindowTrigger::script;
-  BOOL gesture = FALSE;
-  request.user_gesture = SUCCEEDED(args->get_IsUserInitiated(&gesture)) && gesture != FALSE;
-  LPWSTR source = nullptr;
-  if (opener != nullptr && SUCCEEDED(opener->get_Source(&source))) {
-    request.opener_url = to_utf8(take_co_task_text(source));
-  }
-  request.opener_depth = context.depth;
+  const NewWindowRequest request = new_window_facts(opener, *args, context.depth);
   const NewWindowAction action = context.host->answer_new_window(request);
   if (action != NewWindowAction::app_popup && action != NewWindowAction::app_window) {
     args->put_Handled(TRUE);  // no window of the engine's own

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "nib/shell/platform_host.h"
 #include "nib/win32/webview2/webview2_declarations.h"
 
 namespace nib::win32 {
@@ -15,7 +16,10 @@ HRESULT guard_frames(wv2::ICoreWebView2& webview);
 // Answers whether the program itself asked for a navigation to `address` (and forgets it).
 using OwnNavigation = std::function<bool(const std::string& address)>;
 
-// Cancels the top-level navigations that nib::top_navigation_allowed refuses.
-HRESULT guard_top_navigations(wv2::ICoreWebView2& webview, OwnNavigation programs_own);
+// Cancels every top-level navigation the framework does not let load (nib/shell/top_navigation.h):
+// the private origin's guards, other schemes, and mail or phone links, which the framework hands
+// to the system's handler.
+HRESULT guard_top_navigations(wv2::ICoreWebView2& webview, PlatformHost& host,
+                              OwnNavigation programs_own);
 
 }  // namespace nib::win32

@@ -95,7 +95,6 @@ struct ICoreWebView2MoveFocusRequestedEventHandler;
 struct ICoreWebView2NewBrowserVersionAvailableEventHandler;
 struct ICoreWebView2ScriptDialogOpeningEventHandler;
 struct ICoreWebView2SourceChangedEventHandler;
-struct ICoreWebView2WindowFeatures;
 struct ICoreWebView2Certificate;
 struct ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler;
 struct ICoreWebView2ZoomFactorChangedEventHandler;
@@ -114,6 +113,7 @@ struct ICoreWebView2ServerCertificateErrorDetectedEventArgs;
 struct ICoreWebView2Environment;
 struct ICoreWebView2HttpRequestHeaders;
 struct ICoreWebView2NewWindowRequestedEventArgs;
+struct ICoreWebView2WindowFeatures;
 struct ICoreWebView2Settings;
 struct ICoreWebView2WebResourceRequest;
 struct ICoreWebView2WebResourceRequestedEventArgs;
@@ -360,6 +360,18 @@ struct ICoreWebView2WebResourceResponse;
   M(GetDeferral, (ICoreWebView2Deferral**)) \
   M(get_WindowFeatures, (ICoreWebView2WindowFeatures**))
 
+#define NIB_WV2_WINDOW_FEATURES_METHODS(M) \
+  M(get_HasPosition, (BOOL*))              \
+  M(get_HasSize, (BOOL*))                  \
+  M(get_Left, (UINT32*))                   \
+  M(get_Top, (UINT32*))                    \
+  M(get_Height, (UINT32*))                 \
+  M(get_Width, (UINT32*))                  \
+  M(get_ShouldDisplayMenuBar, (BOOL*))     \
+  M(get_ShouldDisplayStatus, (BOOL*))      \
+  M(get_ShouldDisplayToolbar, (BOOL*))     \
+  M(get_ShouldDisplayScrollBars, (BOOL*))
+
 // The web view's later interfaces, each extending the one before. Only ICoreWebView2_14's
 // certificate-error event is called; the methods before it hold their slots, their parameters
 // written as plain pointers and tokens where the program never calls them.
@@ -573,6 +585,8 @@ struct ICoreWebView2WebResourceResponse;
     NIB_WV2_REQUEST_HEADERS_METHODS)                                                               \
   I(ICoreWebView2NewWindowRequestedEventArgs, "34acb11c-fc37-4418-9132-f9c21d1eafb9", IUnknown,    \
     NIB_WV2_NEW_WINDOW_ARGS_METHODS)                                                               \
+  I(ICoreWebView2WindowFeatures, "5eaf559f-b46e-4397-8860-e422f287ff1e", IUnknown,                 \
+    NIB_WV2_WINDOW_FEATURES_METHODS)                                                               \
   I(ICoreWebView2Deferral, "c10e7f7b-b585-46f0-a623-8befbf3e4ee0", IUnknown,                       \
     NIB_WV2_DEFERRAL_METHODS)                                                                      \
   I(ICoreWebView2PermissionRequestedEventArgs, "973ae2ef-ff18-4894-8fb2-3c758f046810", IUnknown,   \

@@ -120,6 +120,9 @@ struct HeadersBase : ICoreWebView2HttpRequestHeaders {
 struct NewWindowArgsBase : ICoreWebView2NewWindowRequestedEventArgs {
   NIB_WV2_NEW_WINDOW_ARGS_METHODS(STAND_IN_NOT_IMPLEMENTED)
 };
+struct WindowFeaturesBase : ICoreWebView2WindowFeatures {
+  NIB_WV2_WINDOW_FEATURES_METHODS(STAND_IN_NOT_IMPLEMENTED)
+};
 
 #pragma GCC diagnostic pop
 

@@ -109,8 +109,14 @@ HRESULT MessageArgs::get_WebMessageAsJson(LPWSTR* json) {
   return S_OK;
 }
 
-NavigationStartingArgs::NavigationStartingArgs(std::wstring uri)
-    : Com({ICoreWebView2NavigationStartingEventArgs::iid}), uri_(std::move(uri)) {}
+NavigationStartingArgs::NavigationStartingArgs(std::wstring uri, bool gesture)
+    : Com({ICoreWebView2NavigationStartingEventArgs::iid}),
+      uri_(std::move(uri)),
+      gesture_(gesture) {}
+HRESULT NavigationStartingArgs::get_IsUserInitiated(BOOL* gesture) {
+  *gesture = gesture_ ? TRUE : FALSE;
+  return S_OK;
+}
 HRESULT NavigationStartingArgs::get_Uri(LPWSTR* uri) {
   const std::size_t bytes = (uri_.size() + 1) * sizeof(wchar_t);
   *uri = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));

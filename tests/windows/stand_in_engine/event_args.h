@@ -103,13 +103,16 @@ class MessageArgs final : public Com<MessageArgsBase> {
 
 class NavigationStartingArgs final : public Com<NavigationStartingArgsBase> {
  public:
-  explicit NavigationStartingArgs(std::wstring uri);
+  // `gesture`: a click of the user's is behind the navigation.
+  explicit NavigationStartingArgs(std::wstring uri, bool gesture = false);
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* gesture) override;
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
   bool cancelled() const { return cancelled_; }
 
  private:
   std::wstring uri_;
+  bool gesture_;
   bool cancelled_ = false;
 };
 

@@ -244,17 +244,47 @@ class NewWindowDeferral final : public Com<DeferralBase> {
   std::function<void()> done_;
 };
 
+// What window.open's features asked for: a size (500 x 600) and a place, or nothing.
+class WindowFeatures final : public Com<WindowFeaturesBase> {
+ public:
+  explicit WindowFeatures(bool sized) : Com({ICoreWebView2WindowFeatures::iid}), sized_(sized) {}
+  HRESULT STDMETHODCALLTYPE get_HasPosition(BOOL* given) override {
+    *given = sized_ ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_HasSize(BOOL* given) override {
+    *given = sized_ ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Left(UINT32* value) override { return given(100, value); }
+  HRESULT STDMETHODCALLTYPE get_Top(UINT32* value) override { return given(80, value); }
+  HRESULT STDMETHODCALLTYPE get_Width(UINT32* value) override { return given(500, value); }
+  HRESULT STDMETHODCALLTYPE get_Height(UINT32* value) override { return given(600, value); }
+
+ private:
+  HRESULT given(UINT32 asked, UINT32* value) const {
+    *value = sized_ ? asked : 0;
+    return S_OK;
+  }
+  bool sized_;
+};
+
 class Webview;
 
-// A page's request for a new window: its address and whether a click of the user's is behind
-// it. The program may answer at once or take a deferral and answer when it completes; a web view
+// A page's request for a new window: its address, whether a click of the user's is behind it
+// and whether window.open's features gave a size and place (`sized`). The program may answer at once or take a deferral and answer when it completes; a web view
 // it hands over (put_NewWindow) is the new window's.
 class NewWindowArgs final : public Com<NewWindowArgsBase> {
  public:
-  NewWindowArgs(std::wstring uri, bool gesture)
+  NewWindowArgs(std::wstring uri, bool gesture, bool sized = false)
       : Com({ICoreWebView2NewWindowRequestedEventArgs::iid}),
         uri_(std::move(uri)),
-        gesture_(gesture) {}
+        gesture_(gesture),
+        sized_(sized) {}
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** features) override {
+    *features = new WindowFeatures(sized_);
+    return S_OK;
+  }
   ~NewWindowArgs() override;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
     *uri = co_task_copy(uri_);
@@ -287,6 +317,7 @@ class NewWindowArgs final : public Com<NewWindowArgsBase> {
  private:
   std::wstring uri_;
   bool gesture_;
+  bool sized_;
   bool handled_ = false;
   bool deferred_ = false;
   Webview* new_window_ = nullptr;
@@ -423,8 +454,8 @@ class Webview final : public Com<ClosingWebview> {
   }
   // The top document is about to go to `uri`; records whether the program let it, and goes
   // there when it did.
-  bool navigate_top(const std::wstring& uri) {
-    auto* args = new NavigationStartingArgs(uri);
+  bool navigate_top(const std::wstring& uri, bool gesture = false) {
+    auto* args = new NavigationStartingArgs(uri, gesture);
     for (auto* handler : starting_handlers_) handler->Invoke(this, args);
     const bool cancelled = args->cancelled();
     record("top-navigation", narrow(uri.c_str()) + (cancelled ? " cancelled" : " allowed"));
@@ -685,8 +716,8 @@ class Webview final : public Com<ClosingWebview> {
     args->Release();
   }
 
-  void ask_for_window(const std::wstring& uri, bool gesture = true) {
-    auto* args = new NewWindowArgs(uri, gesture);
+  void ask_for_window(const std::wstring& uri, bool gesture = true, bool sized = false) {
+    auto* args = new NewWindowArgs(uri, gesture, sized);
     args->opener = this;
     for (auto* handler : new_window_handlers_) handler->Invoke(this, args);
     if (args->deferred()) {
@@ -1054,6 +1085,24 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
           L"http://nib.localhost:8080/index.html", kCallAddress, L"https://example.com/next"};
       webview->navigate_top(kTops[value(0, 0) % 5]);
       webview->show_hosted_app();
+    } else if (step.verb == "link-click") {
+      // A click on a same-window link of the hosted app's page.
+      static const wchar_t* const kLinks[] = {
+          L"tel:+1 555\" --evil-option", L"mailto:help@example.com?subject=Hi there",
+          L"ms-settings:privacy", L"search-ms:query=x", L"someapp://open?x=1"};
+      webview->navigate_top(kLinks[value(0, 0) % 5], true);
+      webview->show_hosted_app();
+    } else if (step.verb == "new-window") {
+      // 0: a _blank link to another site, 1: a sized sign-in window.open to another site, 2: a
+      // window.open of about:blank, 3: the private origin's forms (a trailing dot, encoded,
+      // https), 4: a channel form, 5: a hostile tel: address.
+      static const wchar_t* const kAsked[] = {
+          L"https://example.org/help",  L"https://login.example.com/auth?state=2",
+          L"about:blank",               L"http://nib.localhost./index.html",
+          L"http://%6Eib.localhost/",   L"https://nib.localhost/index.html",
+          L"http://nib-ipc.localhost./plugin%3Aapp%7Cversion", L"tel:1\" --evil-option"};
+      const int which = value(0, 0) % 8;
+      webview->ask_for_window(kAsked[which], true, which == 1);
     } else if (step.verb == "request") {
       struct Sent {
         const wchar_t* uri;
