@@ -30,6 +30,12 @@ struct ChannelRequest {
   std::optional<std::string_view> origin;
   std::string_view payload;        // the body, at most kMaxCallPayloadBytes + 1 bytes of it
   std::string_view webview_label;  // the web view the request came from
+  // What the engine tells of the caller beyond its Origin header, where it can tell it:
+  // the request came from a worker (dedicated, shared or service), not from a document...
+  bool from_worker = false;
+  // ...and the address of the web view's top document when the request arrived (nothing: the
+  // engine does not say).
+  std::optional<std::string_view> top_address = std::nullopt;
 };
 
 // The answer: on success the result as JSON text, otherwise the error text for the page.

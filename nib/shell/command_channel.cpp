@@ -42,7 +42,7 @@ ChannelReply CommandChannel::handle(const ChannelRequest& request) const {
     key = repair_utf8(encoded_key);
   }
   const auto caller = windows_.find_webview(request.webview_label);
-  const auto origin = call_origin(request.origin);
+  const auto origin = admitted_origin(request);
   if (!on_channel || !key_is_text || !caller || !origin) {
     return error_reply(acl::not_allowed_by_acl_text(key));
   }

@@ -10,7 +10,9 @@ namespace nib {
 // Turns each request that reaches the channel scheme into a decided, dispatched call:
 //  1. the address names the command key (percent-encoded, UTF-8);
 //  2. the calling window and web view are those the request came through;
-//  3. the caller's origin is the Origin header the engine set;
+//  3. the caller's origin is the Origin header the engine set, unless the engine told of a
+//     caller that has none the host admits (admitted_origin in call_origin.h: a worker, or a
+//     private-origin document under a remote top document);
 //  4. the access authority decides with labels and origin. A call off the channel address,
 //     with a key that is not UTF-8, without an origin or from an unknown web view is refused
 //     like any call the authority refuses, with "Command <key> not allowed by ACL", before

@@ -27,7 +27,7 @@ struct NewWindowRequest {
   // The page gave the window a size or a position (window.open's features), as only a script
   // can: a pop-up, in a browser's own rule.
   bool features_given = false;
-  std::string opener_url;     // the address of the page that asked
+  std::string opener_url;  // the address of the page that asked
   // How many app windows lie between the asking page and a configured window: 0 when the page
   // is in a configured window ("main"), 1 in a pop-up of it, and so on.
   std::size_t opener_depth = 0;

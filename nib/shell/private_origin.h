@@ -26,8 +26,9 @@ enum class OwnHost { none, private_origin, channel };
 struct AddressOwner {
   OwnHost host = OwnHost::none;
   // The address has the own host's scheme, no user information, no port (not even the default
-  // one) and no dot after its host: the only form in which the program serves its own hosts. In any other form the
-  // engine's request filters may miss it and send it to the network, so it is refused.
+  // one) and no dot after its host: the only form in which the program serves its own hosts. In any
+  // other form the engine's request filters may miss it and send it to the network, so it is
+  // refused.
   bool plain = false;
   friend bool operator==(const AddressOwner&, const AddressOwner&) = default;
 };

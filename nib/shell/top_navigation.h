@@ -9,8 +9,8 @@ namespace nib {
 
 // A navigation of a web view's top document, as the engine reports it before it starts.
 struct TopNavigationRequest {
-  std::string address;       // where the document is to go
-  std::string top_address;   // the top document's address now
+  std::string address;        // where the document is to go
+  std::string top_address;    // the top document's address now
   bool programs_own = false;  // the program itself asked for it (the start page)
   bool user_gesture = false;  // a click or key of the user's is behind it
 };

@@ -49,5 +49,29 @@ class HostedLinks(harness.E2ETestCase):
         self.assertEqual(x11.visible_top_level_windows(program.pid), [window])
 
 
+# Centres of the two halves of the phone-links page (1200 x 800 viewport).
+TEL_LINK = (600, 200)
+STILL_HERE = (600, 600)
+
+
+class PhoneLinks(harness.E2ETestCase):
+    scenario = "phone-links"
+
+    def test_a_same_window_tel_link_reaches_the_handler_encoded_and_the_page_stays(self):
+        program = self.launch_loaded()
+        window = program.window()
+        loaded = self.stand_in.wait_for_report("loaded")
+
+        x11.click(window, *TEL_LINK)
+        self.assertEqual(self.sandbox.wait_for_handled_urls(1),
+                         ["tel:+1%20555%22%20--evil-option"])
+
+        x11.click(window, *STILL_HERE)
+        here = self.stand_in.wait_for_report("here")
+        self.assertEqual(here["token"], loaded["token"])
+        self.assertEqual(here["href"], loaded["href"])
+        self.assertEqual(len(self.stand_in.reports("loaded")), 1)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -93,6 +93,34 @@ TEST_F(CommandChannelTest, DecidesByEngineOriginAndCallingWebview) {
   }
 }
 
+// What the engine tells of the caller beyond its Origin header (Windows tells both facts).
+TEST_F(CommandChannelTest, AdmitsByWhatTheEngineToldOfTheCaller) {
+  struct Case {
+    const char* what;
+    bool from_worker;
+    std::optional<std::string_view> top_address;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"a local page's document", false, "nib://localhost/index.html", true},
+      {"the engine tells no top document", false, std::nullopt, true},
+      {"a worker of the private origin", true, "nib://localhost/index.html", false},
+      {"a worker, no top document told", true, std::nullopt, false},
+      {"a private frame under the hosted app", false, "http://127.0.0.1:47631/", false},
+      {"a private frame under an odd form of the private host", false, "nib://x@localhost/", false},
+      {"the top document could not be read", false, "", false},
+  };
+  for (const Case& c : cases) {
+    ChannelRequest request{"nib-ipc://localhost/plugin:app|name", kLocal, "{}", "main"};
+    request.from_worker = c.from_worker;
+    request.top_address = c.top_address;
+    const ChannelReply reply = channel_.handle(request);
+    EXPECT_EQ(reply.ok, c.ok) << c.what;
+    EXPECT_EQ(reply.body, c.ok ? "\"quillmere\"" : "Command plugin:app|name not allowed by ACL")
+        << c.what;
+  }
+}
+
 TEST_F(CommandChannelTest, RefusesPayloadsItCannotRead) {
   const std::string too_large(kMaxCallPayloadBytes + 1, ' ');
   const struct {

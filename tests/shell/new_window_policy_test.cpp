@@ -125,8 +125,8 @@ TEST(NewWindowPolicy, DecidesEveryKindOfRequest) {
       {"untold, sized, from a page outside the app",
        untold("https://login.provider.example/", true, "https://ads.example/frame"),
        system_handler},
-      {"untold, blank, from a page outside the app",
-       untold("", false, "https://ads.example/frame"), nothing},
+      {"untold, blank, from a page outside the app", untold("", false, "https://ads.example/frame"),
+       nothing},
       {"untold, mailto", untold("mailto:a@b.example", false), system_handler},
       {"untold, no gesture",
        with(untold("https://login.provider.example/", true),
@@ -151,8 +151,8 @@ TEST(NewWindowPolicy, NoFormOfTheProgramsOwnHostsOpensOrLeaves) {
       EXPECT_EQ(decide_new_window(request, kApp, 0, windows), nothing) << address;
     }
   }
-  for (const char* address : {"nib://localhost/", "nib://localhost./", "nib://%6Cocalhost/",
-                              "NIB-IPC://LOCALHOST/x"}) {
+  for (const char* address :
+       {"nib://localhost/", "nib://localhost./", "nib://%6Cocalhost/", "NIB-IPC://LOCALHOST/x"}) {
     EXPECT_EQ(decide_new_window(by_script(address), kApp, 0, linux_hosts), nothing) << address;
   }
   // Another host that merely starts like an own one is a web address like any other.

@@ -53,8 +53,8 @@ TEST(TopNavigation, SchemesOutsideTheDocumentSchemesNeverLoad) {
 }
 
 TEST(TopNavigation, ThePrivateOriginStaysTheProgramsOwn) {
-  const TopNavigationRequest from_remote{"http://nib.localhost/index.html",
-                                         "https://app.example/", false, true};
+  const TopNavigationRequest from_remote{"http://nib.localhost/index.html", "https://app.example/",
+                                         false, true};
   EXPECT_EQ(decide_top_navigation(from_remote, kWindows), TopNavigation::refuse);
   TopNavigationRequest start = from_remote;
   start.programs_own = true;

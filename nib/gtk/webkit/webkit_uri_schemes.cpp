@@ -94,6 +94,8 @@ void answer_channel_call(WebKitURISchemeRequest* request, gpointer data) {
     reply = host.handle_channel_call(
         {webkit_uri_scheme_request_get_uri(request), std::nullopt, {}, label});
   } else {
+    // The engine tells neither a worker from a document nor the top document of the call: it
+    // keeps remote pages from framing the private scheme itself (registered as local).
     reply = host.handle_channel_call(
         {webkit_uri_scheme_request_get_uri(request), origin, payload, label});
   }

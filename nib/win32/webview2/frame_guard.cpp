@@ -77,7 +77,8 @@ HRESULT guard_top_navigations(ICoreWebView2& webview, PlatformHost& host,
                                       ? to_utf8(take_co_task_text(top))
                                       : "";
             BOOL gesture = FALSE;
-            request.user_gesture = SUCCEEDED(args->get_IsUserInitiated(&gesture)) && gesture != FALSE;
+            request.user_gesture =
+                SUCCEEDED(args->get_IsUserInitiated(&gesture)) && gesture != FALSE;
             // A file dropped where the page does not take it is not opened in the app's place.
             if (request.address.empty() || refuse_top_level_navigation(request.address)) {
               args->put_Cancel(TRUE);

@@ -32,8 +32,9 @@ NewWindowRequest new_window_facts(ICoreWebView2* opener,
   // Features the engine cannot give count as none: the request is then decided as a tab's.
   ComPtr<ICoreWebView2WindowFeatures> features;
   if (SUCCEEDED(args.get_WindowFeatures(features.put())) && features) {
-    request.features_given = reads_true(&ICoreWebView2WindowFeatures::get_HasSize, *features.get()) ||
-                             reads_true(&ICoreWebView2WindowFeatures::get_HasPosition, *features.get());
+    request.features_given =
+        reads_true(&ICoreWebView2WindowFeatures::get_HasSize, *features.get()) ||
+        reads_true(&ICoreWebView2WindowFeatures::get_HasPosition, *features.get());
   }
   LPWSTR source = nullptr;
   if (opener != nullptr && SUCCEEDED(opener->get_Source(&source))) {

@@ -96,13 +96,7 @@ ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_call(
   LPWSTR method_text = nullptr;
   request.get_Method(&method_text);
   const bool posted = take_co_task_text(method_text) == L"POST";
-  std::optional<std::string> origin = origin_header(request);
-  // Host-side admission: the page script's own checks are not the only guard. A worker's call,
-  // or a private-origin call while the top document is elsewhere, is one of no known origin.
-  const bool from_private = origin && on_private_origin(*origin);
-  if (!source.document || (from_private && !on_private_origin(source.top_address))) {
-    origin.reset();
-  }
+  const std::optional<std::string> origin = origin_header(request);
 
   // Navigations, loads and preflights are no calls: they go to the channel without an origin,
   // which refuses them like any call it cannot attribute.
@@ -113,7 +107,9 @@ ComPtr<wv2::ICoreWebView2WebResourceResponse> answer_call(
     if (origin) {
       origin_view = *origin;
     }
-    reply = host.handle_channel_call({address, origin_view, payload, label});
+    // What the engine tells of the caller goes with the call; the channel decides.
+    reply = host.handle_channel_call(
+        {address, origin_view, payload, label, !source.document, source.top_address});
   } else {
     reply = host.handle_channel_call({address, std::nullopt, {}, label});
   }

@@ -229,14 +229,15 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered("could not add the request filter " + refused_filter, result)) {
     return false;
   }
-  result = guard_top_navigations(*state->webview.get(), *state->host, [weak](const std::string& address) {
-    auto held = weak.lock();
-    if (!held || held->own_navigation.empty() || held->own_navigation != address) {
-      return false;
-    }
-    held->own_navigation.clear();
-    return true;
-  });
+  result = guard_top_navigations(
+      *state->webview.get(), *state->host, [weak](const std::string& address) {
+        auto held = weak.lock();
+        if (!held || held->own_navigation.empty() || held->own_navigation != address) {
+          return false;
+        }
+        held->own_navigation.clear();
+        return true;
+      });
   if (!registered("could not guard the top document's navigations", result)) {
     return false;
   }

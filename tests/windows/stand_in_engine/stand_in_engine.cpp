@@ -272,8 +272,9 @@ class WindowFeatures final : public Com<WindowFeaturesBase> {
 class Webview;
 
 // A page's request for a new window: its address, whether a click of the user's is behind it
-// and whether window.open's features gave a size and place (`sized`). The program may answer at once or take a deferral and answer when it completes; a web view
-// it hands over (put_NewWindow) is the new window's.
+// and whether window.open's features gave a size and place (`sized`). The program may answer at
+// once or take a deferral and answer when it completes; a web view it hands over (put_NewWindow) is
+// the new window's.
 class NewWindowArgs final : public Com<NewWindowArgsBase> {
  public:
   NewWindowArgs(std::wstring uri, bool gesture, bool sized = false)
@@ -1096,11 +1097,14 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       // 0: a _blank link to another site, 1: a sized sign-in window.open to another site, 2: a
       // window.open of about:blank, 3: the private origin's forms (a trailing dot, encoded,
       // https), 4: a channel form, 5: a hostile tel: address.
-      static const wchar_t* const kAsked[] = {
-          L"https://example.org/help",  L"https://login.example.com/auth?state=2",
-          L"about:blank",               L"http://nib.localhost./index.html",
-          L"http://%6Eib.localhost/",   L"https://nib.localhost/index.html",
-          L"http://nib-ipc.localhost./plugin%3Aapp%7Cversion", L"tel:1\" --evil-option"};
+      static const wchar_t* const kAsked[] = {L"https://example.org/help",
+                                              L"https://login.example.com/auth?state=2",
+                                              L"about:blank",
+                                              L"http://nib.localhost./index.html",
+                                              L"http://%6Eib.localhost/",
+                                              L"https://nib.localhost/index.html",
+                                              L"http://nib-ipc.localhost./plugin%3Aapp%7Cversion",
+                                              L"tel:1\" --evil-option"};
       const int which = value(0, 0) % 8;
       webview->ask_for_window(kAsked[which], true, which == 1);
     } else if (step.verb == "request") {
