@@ -24,8 +24,6 @@ set(NIB_SYSTEM_SCHEMES http https mailto tel)
 # Derived values.
 string(REGEX REPLACE ":.*" "" NIB_PRIVATE_SCHEME "${NIB_PRIVATE_ORIGIN}")
 string(REGEX REPLACE ":.*" "" NIB_CHANNEL_SCHEME "${NIB_CHANNEL_ADDRESS}")
-string(REGEX REPLACE "^[^:]*://([^/]*).*$" "\\1" NIB_PRIVATE_HOST "${NIB_PRIVATE_ORIGIN}")
-string(REGEX REPLACE "^[^:]*://([^/]*).*$" "\\1" NIB_CHANNEL_HOST "${NIB_CHANNEL_ADDRESS}")
 foreach(value IN ITEMS ${NIB_SYSTEM_SCHEMES} ${NIB_PRIVATE_ORIGIN} ${NIB_CHANNEL_ADDRESS})
   string(TOLOWER "${value}" lower)
   if(NOT value STREQUAL lower)

@@ -18,6 +18,7 @@ build_dir=build/asan
 all_targets=(serve_asset channel_request window_definition glob_scope semantic_version deep_link
   window_state marker_reader image_decode)
 all_targets+=(download_name permission_store feed_check restart_address hand_over)
+all_targets+=(handler_address new_window_rule)
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=("${all_targets[@]}")
 

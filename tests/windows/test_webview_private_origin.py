@@ -1,6 +1,6 @@
 """The private origin and the command channel under the hosted app, through the stand-in engine:
 the hosted app cannot send the window to the private origin, no form of the private host
-(user information, a port) reaches the network, and the channel admits no call from a worker or
+(user information, a port, https) reaches the network, and the channel admits no call from a worker or
 from a private-origin document while the top document is the hosted app."""
 import unittest
 
@@ -11,7 +11,7 @@ import wine
 class PrivateOriginTest(unittest.TestCase):
     def test_nothing_slips_past_to_the_private_origin(self):
         run = stand_in_run.run(["top-navigation:%d" % n for n in range(5)] +
-                               ["request:%d" % n for n in range(4)])
+                               ["request:%d" % n for n in range(6)])
         self.assertEqual(run.status, 0, run.stderr)
         self.assertEqual(run.details("top-navigation"), [
             "http://nib.localhost/index.html allowed",  # the program's own start page
@@ -21,7 +21,9 @@ class PrivateOriginTest(unittest.TestCase):
             "http://nib-ipc.localhost/plugin%3Aapp%7Cversion cancelled",
             "https://example.com/next allowed",
         ])
-        self.assertEqual(run.details("request"), ["0 400", "1 400", "2 400", "3 400"])
+        # The https forms of both hosts are answered too, never sent to the network.
+        self.assertEqual(run.details("request"),
+                         ["0 400", "1 400", "2 400", "3 400", "4 400", "5 400"])
 
     def test_older_runtimes_keep_the_old_filter_and_the_guards(self):
         run = stand_in_run.run(["top-navigation:0", "request:0"],

@@ -169,6 +169,14 @@ HRESULT put_answer(wv2::ICoreWebView2* sender,
   return put;
 }
 
+std::wstring host_filter(std::string_view address) {
+  const std::size_t scheme_end = address.find("://");
+  std::string_view host =
+      scheme_end == std::string_view::npos ? address : address.substr(scheme_end + 3);
+  host = host.substr(0, host.find('/'));
+  return L"*" + to_utf16(host) + L"*";
+}
+
 RequestSource request_source(wv2::ICoreWebView2* sender,
                              wv2::ICoreWebView2WebResourceRequestedEventArgs* args) {
   RequestSource source;
@@ -187,7 +195,9 @@ RequestSource request_source(wv2::ICoreWebView2* sender,
 
 HRESULT add_web_resource_filters(wv2::ICoreWebView2& webview, std::string& refused) {
   const auto sourced = ComPtr<wv2::ICoreWebView2>::share(&webview).as<wv2::ICoreWebView2_22>();
-  for (const wchar_t* filter : {kPrivateOriginFilter, kChannelFilter}) {
+  for (const std::wstring& pattern :
+       {host_filter(web::kPrivateOrigin), host_filter(web::kChannelAddress)}) {
+    const wchar_t* filter = pattern.c_str();
     const HRESULT result = sourced ? sourced->AddWebResourceRequestedFilterWithRequestSourceKinds(
                                          filter, wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
                                          wv2::COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)

@@ -10,11 +10,11 @@
 
 namespace nib::win32 {
 
-// The web-resource filters of a web view: every address that names the private origin's host or
-// the command channel's anywhere, so that no form of them (user information, a port) slips past
-// to the network. Requests to any other address never reach the program.
-inline constexpr const wchar_t* kPrivateOriginFilter = web::kPrivateOriginFilter;
-inline constexpr const wchar_t* kChannelFilter = web::kChannelFilter;
+// The engine's filter pattern for every address that names `address`'s host anywhere
+// ("http://nib.localhost" -> "*nib.localhost*"). A web view filters the private origin's host
+// and the command channel's, so that no form of them (user information, a port) slips past to
+// the network; requests to any other address never reach the program.
+std::wstring host_filter(std::string_view address);
 
 // Where a request came from, as far as the engine tells: whether a document sent it (not a
 // shared or service worker; true where the runtime cannot tell), and the address of the web

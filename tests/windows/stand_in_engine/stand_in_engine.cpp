@@ -1120,8 +1120,12 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
            COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT},
           {kCallAddress, L"POST", static_cast<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS>(4)},
           {kCallAddress, L"POST", COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT},
+          {L"https://nib.localhost/index.html", L"GET",
+           COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT},
+          {L"https://nib-ipc.localhost/plugin%3Aapp%7Cversion", L"POST",
+           COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT},
       };
-      const Sent& sent = kSent[value(0, 0) % 4];
+      const Sent& sent = kSent[value(0, 0) % 6];
       RequestedArgs* args = nullptr;
       Response* response = webview->request(sent.uri, sent.method, {{L"Origin", kLocalOrigin}},
                                             "{}", &args, sent.kind);
@@ -1224,11 +1228,12 @@ void play_start_up(Webview* webview, std::wstring start) {
       return;
     }
     if (pop_up_play_wanted()) {
-      // A click asks for a sign-in pop-up of another site: the program opens an app window,
-      // whose page closes itself; then a request for the private origin opens nothing.
+      // A click asks for a sign-in pop-up of another site, sized as sign-in pop-ups are: the
+      // program opens an app window, whose page closes itself; then a request for the private
+      // origin opens nothing.
       later(20, [webview] {
         webview->show_hosted_app();  // the click is on the hosted app's page
-        webview->ask_for_window(L"https://login.example.com/auth?state=1");
+        webview->ask_for_window(L"https://login.example.com/auth?state=1", true, true);
         later(200, [webview] {
           webview->ask_for_window(L"http://nib.localhost/index.html");
           close_later(webview);
