@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "nib/browsing/unresponsive_prompt.h"
+#include "nib/gtk/webkit/webkit_load_errors.h"
 
 namespace nib::gtk {
 namespace {
