@@ -7,6 +7,7 @@
 #include "nib/assets/preconnect.h"
 #include "nib/assets/serve_asset.h"
 #include "nib/core/startup_timeline.h"
+#include "nib/shell/app_window_title.h"
 #include "nib/shell/builtin_groups.h"
 #include "nib/shell/channel_script.h"
 #include "nib/shell/connection_warm_up.h"
@@ -179,6 +180,11 @@ TopNavigation Application::answer_top_navigation(const TopNavigationRequest& req
     (void)launcher_.open_with_default_handler(request.address);
   }
   return decided;
+}
+
+std::string Application::app_window_title(std::string_view page_title,
+                                          std::string_view page_address) {
+  return nib::app_window_title(page_title, page_address, desktop_.app_origin);
 }
 
 void Application::app_window_closed() {

@@ -48,6 +48,7 @@ class Application final : public PlatformHost {
   NewWindowAction answer_new_window(const NewWindowRequest& request) override;
   void app_window_closed() override;
   TopNavigation answer_top_navigation(const TopNavigationRequest& request) override;
+  std::string app_window_title(std::string_view page_title, std::string_view page_address) override;
   void window_destroyed(std::string_view label) override;
   void window_creation_failed(std::string_view error) override;
   void window_event(std::string_view window_label, const WindowEvent& event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "nib/assets/asset_response.h"
@@ -38,6 +39,13 @@ class PlatformHost {
     return NewWindowAction::nothing;
   }
   virtual void app_window_closed() {}
+
+  // The title an app window shows for its page (app_window_title.h): the page's title, with its
+  // origin before it when the page is not of the application's origin.
+  virtual std::string app_window_title(std::string_view page_title, std::string_view page_address) {
+    (void)page_address;
+    return std::string(page_title);
+  }
 
   // A web view's top document is about to navigate: answers whether the engine goes on
   // (top_navigation.h). For system_handler the address has been handed to the system's handler

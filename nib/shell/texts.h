@@ -54,6 +54,10 @@ std::string data_folder_not_created(std::string_view path, std::string_view io_e
 // Windows: no WebView2 runtime is available to this user (after the dialog that says so).
 inline constexpr std::string_view kWebview2RuntimeMissing =
     "the WebView2 runtime is not available to this user";
+// Windows: the runtime's request filters miss cross-origin frames and workers.
+inline constexpr std::string_view kWebview2RuntimeTooOld =
+    "the WebView2 runtime is too old: this program needs one whose request filters cover every "
+    "frame and worker (ICoreWebView2_22); update the WebView2 Runtime";
 std::string forced_failure(std::string_view point);
 
 }  // namespace nib::texts

@@ -113,6 +113,9 @@ class Popups(harness.E2ETestCase):
         windows = self.wait_for_windows(program, 2)
         blank = next(w for w in windows if w != main)
         self.assertEqual(x11.geometry(blank)[2:], (400, 300))
+        # A page of another origin says whose it is before its own title.
+        harness.wait_until(lambda: x11.title(blank) == PROVIDER + " - Provider", 10.0,
+                           lambda: "the pop-up's title; it is %r" % x11.title(blank))
         self.assertEqual(self.provider.records("/no-gesture"), [])
         self.assertEqual(self.sandbox.handled_urls(), [])
 

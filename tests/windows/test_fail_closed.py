@@ -35,10 +35,6 @@ class FailClosedTest(unittest.TestCase):
             "add_WebResourceRequested": "could not listen for web resource requests: ",
             "AddWebResourceRequestedFilterWithRequestSourceKinds":
                 "could not add the request filter *nib.localhost*: ",
-            # A runtime without request source kinds: the older filter.
-            "AddWebResourceRequestedFilter":
-                ("could not add the request filter *nib.localhost*: ",
-                 {"QM_STAND_IN_WITHOUT": "ICoreWebView2_22"}),
             "add_NavigationStarting": "could not guard the top document's navigations: ",
             "add_NavigationCompleted": "could not listen for completed navigations: ",
             "add_ContentLoading": "could not listen for window events: ",

@@ -56,13 +56,13 @@ class FailedLoadsTest(unittest.TestCase):
             ("navigation-failed", ["error page: " + SECURE_CONNECTION_FAILED]),
         ])
 
-    def test_without_the_certificate_event_the_failed_navigation_still_shows_the_page(self):
+    def test_a_runtime_without_the_certificate_event_is_not_accepted(self):
+        # It is older than the oldest runtime whose request filters cover every frame and worker.
         run = stand_in_run.run(["certificate-error:5", "navigation-failed:5"],
                                env={"QM_STAND_IN_WITHOUT": "ICoreWebView2_14"})
-        self.assertEqual(run.status, 0, run.stderr)
-        # Nothing listens for the event: its action stays the engine's default.
-        self.assertEqual(run.details("certificate-error"), ["status=5 action=default"])
-        self.assertEqual(run.details("page-heading"), [SECURE_CONNECTION_FAILED])
+        self.assertEqual(run.status, 101, run.stderr)
+        self.assertIn("the WebView2 runtime is too old", run.stderr)
+        self.assertEqual(run.details("certificate-error"), [])
 
 
 class FailedProcessesTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 #include "nib/gtk/window/app_windows.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "nib/desktop/app_window_frame.h"
@@ -105,6 +106,7 @@ WebKitWebView* AppWindows::open_app_window(WebkitWebview& opener, bool sized_by_
   g_signal_connect(view, "ready-to-show", G_CALLBACK(on_ready_to_show), raw);
   g_signal_connect(view, "close", G_CALLBACK(on_page_close), raw);
   g_signal_connect(view, "notify::title", G_CALLBACK(on_title), raw);
+  g_signal_connect(view, "notify::uri", G_CALLBACK(on_title), raw);
   g_signal_connect(raw->window, "destroy", G_CALLBACK(on_destroy), raw);
   windows_.push_back(std::move(window));
   return view;
@@ -134,9 +136,13 @@ void AppWindows::on_page_close(WebKitWebView* /*view*/, gpointer data) {
 }
 
 void AppWindows::on_title(GObject* view, GParamSpec* /*property*/, gpointer data) {
+  auto* window = static_cast<Window*>(data);
   const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(view));
-  if (title != nullptr && *title != '\0') {
-    gtk_window_set_title(static_cast<Window*>(data)->window, title);
+  const char* address = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view));
+  const std::string shown = window->owner->host_.app_window_title(
+      title != nullptr ? title : "", address != nullptr ? address : "");
+  if (!shown.empty()) {
+    gtk_window_set_title(window->window, shown.c_str());
   }
 }
 

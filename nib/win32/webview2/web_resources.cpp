@@ -193,18 +193,23 @@ RequestSource request_source(wv2::ICoreWebView2* sender,
   return source;
 }
 
+bool filters_every_source(wv2::ICoreWebView2& webview) {
+  return static_cast<bool>(ComPtr<wv2::ICoreWebView2>::share(&webview).as<wv2::ICoreWebView2_22>());
+}
+
 HRESULT add_web_resource_filters(wv2::ICoreWebView2& webview, std::string& refused) {
   const auto sourced = ComPtr<wv2::ICoreWebView2>::share(&webview).as<wv2::ICoreWebView2_22>();
+  if (!sourced) {
+    refused = "of every request source";
+    return E_NOINTERFACE;
+  }
   for (const std::wstring& pattern :
        {host_filter(web::kPrivateOrigin), host_filter(web::kChannelAddress)}) {
-    const wchar_t* filter = pattern.c_str();
-    const HRESULT result = sourced ? sourced->AddWebResourceRequestedFilterWithRequestSourceKinds(
-                                         filter, wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
-                                         wv2::COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
-                                   : webview.AddWebResourceRequestedFilter(
-                                         filter, wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    const HRESULT result = sourced->AddWebResourceRequestedFilterWithRequestSourceKinds(
+        pattern.c_str(), wv2::COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+        wv2::COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL);
     if (FAILED(result)) {
-      refused = to_utf8(filter);
+      refused = to_utf8(pattern);
       return result;
     }
   }

@@ -29,9 +29,14 @@ struct RequestSource {
 RequestSource request_source(wv2::ICoreWebView2* sender,
                              wv2::ICoreWebView2WebResourceRequestedEventArgs* args);
 
-// Adds both filters to `webview`: for documents, shared and service workers alike where the
-// runtime can filter by source kind, the older filter (documents and same-origin frames only)
-// elsewhere. On failure `refused` names the filter the engine refused.
+// Whether the runtime's request filters can take every request source (ICoreWebView2_22):
+// documents of every frame, dedicated, shared and service workers. The older filter misses
+// cross-origin frames and workers, whose requests to the program's own hosts would then reach
+// the network: a runtime without it is not accepted.
+bool filters_every_source(wv2::ICoreWebView2& webview);
+
+// Adds both filters to `webview`, for every request source. On failure `refused` names the
+// filter the engine refused.
 HRESULT add_web_resource_filters(wv2::ICoreWebView2& webview, std::string& refused);
 
 // Answers one request the filters caught: a file of the private origin from the asset table, or

@@ -8,6 +8,7 @@
 #include "nib/browsing/zoom_levels.h"
 #include "nib/core/browser_arguments.h"
 #include "nib/shell/page_background.h"
+#include "nib/shell/texts.h"
 #include "nib/win32/system/system_error.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/update/update_bar.h"
@@ -222,8 +223,12 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered("could not listen for web resource requests", result)) {
     return false;
   }
-  // Documents, shared and service workers alike where the runtime can filter by source kind;
-  // the older filter (documents and same-origin frames only) elsewhere.
+  // Documents of every frame, shared and service workers alike; a runtime whose filter misses
+  // some of them is refused (the dialog of the fatal error says so).
+  if (!filters_every_source(*state->webview.get())) {
+    state->host->window_creation_failed(std::string(texts::kWebview2RuntimeTooOld));
+    return false;
+  }
   std::string refused_filter;
   result = add_web_resource_filters(*state->webview.get(), refused_filter);
   if (!registered("could not add the request filter " + refused_filter, result)) {
