@@ -52,7 +52,10 @@ HRESULT guard_frames(ICoreWebView2& webview) {
   EventRegistrationToken token{};
   return webview.add_FrameNavigationStarting(
       guard([](const std::string& address, const std::string& top_address) {
-        return frame_may_load(address, top_address);
+        // A frame of another scheme (tel:, ms-settings:, an app's own) never reaches the
+        // engine's external-launch prompt either.
+        return frame_may_load(address, top_address) &&
+               (is_document_scheme(address) || address_owner(address).host != OwnHost::none);
       }).get(),
       &token);
 }

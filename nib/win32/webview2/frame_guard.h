@@ -10,7 +10,8 @@
 
 namespace nib::win32 {
 
-// Cancels the frame navigations that nib::frame_may_load refuses (nib/shell/private_origin.h).
+// Cancels the frame navigations that nib::frame_may_load refuses (nib/shell/private_origin.h),
+// and those to schemes no document is loaded from (nib::is_document_scheme).
 HRESULT guard_frames(wv2::ICoreWebView2& webview);
 
 // Answers whether the program itself asked for a navigation to `address` (and forgets it).

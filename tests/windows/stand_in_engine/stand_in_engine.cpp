@@ -1076,10 +1076,11 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
     } else if (step.verb == "permission") {
       webview->request_permission(value(0, 4));
     } else if (step.verb == "frame-navigation") {
-      // 0: a private-origin page, 1: the command channel, 2: a remote page.
+      // 0: a private-origin page, 1: the command channel, 2: a remote page, 3: another scheme.
       static const wchar_t* const kFrames[] = {L"http://nib.localhost/index.html", kCallAddress,
-                                               L"https://example.com/embedded"};
-      webview->navigate_frame(kFrames[value(0, 0) % 3]);
+                                               L"https://example.com/embedded",
+                                               L"ms-settings:privacy"};
+      webview->navigate_frame(kFrames[value(0, 0) % 4]);
     } else if (step.verb == "top-navigation") {
       static const wchar_t* const kTops[] = {
           L"http://nib.localhost/index.html", L"http://x@nib.localhost/index.html",
