@@ -70,8 +70,8 @@ bool is_loopback(std::string_view host) {
 
 bool keeps_serial(FeedVerdict verdict) {
   return verdict == FeedVerdict::offered || verdict == FeedVerdict::not_newer ||
-         verdict == FeedVerdict::outside_rollout || verdict == FeedVerdict::download_address ||
-         verdict == FeedVerdict::download_size;
+         verdict == FeedVerdict::outside_rollout || verdict == FeedVerdict::no_installer ||
+         verdict == FeedVerdict::download_address || verdict == FeedVerdict::download_size;
 }
 
 void require_sound_offer(const nib::update::FeedCheck& check,

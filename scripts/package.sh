@@ -18,9 +18,10 @@
 # and sizes; a brand's "packageKinds" picks fewer. With
 # --update-key (the publisher's PEM private key of the brand's updates.publicKeys, kept outside
 # this checkout; two during a key rotation) it also writes dist/update/<channel>.json, the signed
-# feed offering the installer: its serial is the time, or one more than that of --previous-feed
-# (--rollout PERCENT sets its roll-out). The installer's address in the feed is the feed's
-# address with update/<channel>.json replaced by the installer's name, so dist/ is copied to the
+# feed offering the NSIS installer, the .msi and the AppImage built, each for the copies its
+# kind installed: its serial is the time, or one more than that of --previous-feed
+# (--rollout PERCENT sets its roll-out). Each installer's address in the feed is the feed's
+# address with update/<channel>.json replaced by that installer's name, so dist/ is copied to the
 # server as it is. The brand file is checked when the Linux build is configured,
 # before anything is built; a broken rule stops the script with a message naming the field and
 # the rule, and dist/ stays empty. Builds go to build/package-linux and build/package-windows,
@@ -239,7 +240,12 @@ cp "${made[@]}" "$dist/"
 for file in "${made[@]}"; do
   echo "$dist/$(basename "$file") $(stat -c %s "$dist/$(basename "$file")") bytes"
 done
-if [ "${#feed_args[@]}" -gt 0 ] && wants nsis; then
-  ./tools/update-feed/feed-for-installer.sh "$linux_build/brand/brand.env" \
-    "$dist/$(basename "$installer")" "$dist" "${feed_args[@]}"
+# The feed names the installer of each kind that updates itself and was built this time.
+feed_installers=()
+! wants nsis || feed_installers+=("nsis=$dist/$(basename "$installer")")
+! wants msi || feed_installers+=("msi=$dist/$(basename "$msi")")
+! wants appimage || feed_installers+=("appimage=$dist/$QM_SLUG-$QM_VERSION-x86_64.AppImage")
+if [ "${#feed_args[@]}" -gt 0 ] && [ "${#feed_installers[@]}" -gt 0 ]; then
+  ./tools/update-feed/feed-for-installer.sh "$linux_build/brand/brand.env" "$dist" \
+    "${feed_installers[@]}" "${feed_args[@]}"
 fi

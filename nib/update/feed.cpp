@@ -52,6 +52,23 @@ int days_in_month(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+bool is_sha256_text(std::string_view text) {
+  return text.size() == 64 && is_lower_hex(text);
+}
+
+// An installer's three fields; nothing when any is missing or wrong.
+std::optional<FeedInstaller> parse_installer(const json& object) {
+  const json* url = field(object, "url", json::value_t::string);
+  const json* size = field(object, "size", json::value_t::number_unsigned);
+  const json* sha256 = field(object, "sha256", json::value_t::string);
+  if (url == nullptr || size == nullptr || sha256 == nullptr ||
+      !is_sha256_text(sha256->get_ref<const std::string&>())) {
+    return std::nullopt;
+  }
+  return FeedInstaller{url->get<std::string>(), size->get<std::uint64_t>(),
+                       sha256->get<std::string>()};
+}
+
 }  // namespace
 
 std::optional<FeedEnvelope> parse_feed_envelope(std::string_view text) {
@@ -96,8 +113,7 @@ std::optional<FeedPayload> parse_feed_payload(std::span<const std::uint8_t> byte
   FeedPayload payload;
   for (auto [name, target] :
        {std::pair{"product", &payload.product}, std::pair{"channel", &payload.channel},
-        std::pair{"version", &payload.version}, std::pair{"url", &payload.url},
-        std::pair{"sha256", &payload.sha256}}) {
+        std::pair{"version", &payload.version}}) {
     const json* value = field(document, name, json::value_t::string);
     if (value == nullptr) {
       return std::nullopt;
@@ -105,23 +121,47 @@ std::optional<FeedPayload> parse_feed_payload(std::span<const std::uint8_t> byte
     *target = value->get<std::string>();
   }
   const json* serial = field(document, "serial", json::value_t::number_unsigned);
-  const json* size = field(document, "size", json::value_t::number_unsigned);
   const json* rollout = field(document, "rollout", json::value_t::number_unsigned);
   const json* expires = field(document, "expires", json::value_t::string);
-  if (serial == nullptr || size == nullptr || rollout == nullptr || expires == nullptr) {
+  if (serial == nullptr || rollout == nullptr || expires == nullptr) {
     return std::nullopt;
   }
   payload.serial = serial->get<std::uint64_t>();
-  payload.size = size->get<std::uint64_t>();
   if (rollout->get<std::uint64_t>() > 100) {
     return std::nullopt;
   }
   payload.rollout = static_cast<int>(rollout->get<std::uint64_t>());
   const auto expiry = parse_rfc3339(expires->get_ref<const std::string&>());
-  if (!expiry || payload.sha256.size() != 64 || !is_lower_hex(payload.sha256)) {
+  if (!expiry) {
     return std::nullopt;
   }
   payload.expires = *expiry;
+  if (document.contains("installers")) {
+    const json* installers = field(document, "installers", json::value_t::object);
+    if (installers == nullptr || installers->empty()) {
+      return std::nullopt;
+    }
+    for (const auto& [kind, entry] : installers->items()) {
+      auto installer = entry.is_object() ? parse_installer(entry) : std::nullopt;
+      if (!installer) {
+        return std::nullopt;
+      }
+      payload.installers.emplace(kind, std::move(*installer));
+    }
+  }
+  // The payload's own installer: all three fields, or (in a feed naming installers per kind)
+  // none of them.
+  const bool own_left_out =
+      !document.contains("url") && !document.contains("size") && !document.contains("sha256");
+  if (!own_left_out || payload.installers.empty()) {
+    auto own = parse_installer(document);
+    if (!own) {
+      return std::nullopt;
+    }
+    payload.url = std::move(own->url);
+    payload.size = own->size;
+    payload.sha256 = std::move(own->sha256);
+  }
   if (document.contains("notes")) {
     const json* notes = field(document, "notes", json::value_t::string);
     if (notes == nullptr) {
@@ -130,6 +170,17 @@ std::optional<FeedPayload> parse_feed_payload(std::span<const std::uint8_t> byte
     payload.notes = notes->get<std::string>();
   }
   return payload;
+}
+
+std::optional<FeedInstaller> installer_for_kind(const FeedPayload& payload,
+                                                std::string_view package_kind) {
+  if (const auto named = payload.installers.find(package_kind); named != payload.installers.end()) {
+    return named->second;
+  }
+  if ((package_kind == "nsis" || package_kind.empty()) && !payload.url.empty()) {
+    return FeedInstaller{payload.url, payload.size, payload.sha256};
+  }
+  return std::nullopt;
 }
 
 std::optional<std::int64_t> parse_rfc3339(std::string_view text) {

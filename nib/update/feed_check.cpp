@@ -115,17 +115,23 @@ FeedCheck check_feed(std::string_view feed, const UpdateIdentity& self, const Up
     check.verdict = FeedVerdict::expired;
   } else {
     check.serial_to_keep = payload->serial;
+    const auto installer = installer_for_kind(*payload, self.package_kind);
     if (!is_newer_version(payload->version, self.version)) {
       check.verdict = FeedVerdict::not_newer;
     } else if (start == CheckStart::scheduled && state.install_number >= payload->rollout) {
       check.verdict = FeedVerdict::outside_rollout;
-    } else if (!download_address_allowed(payload->url, self)) {
+    } else if (!installer) {
+      check.verdict = FeedVerdict::no_installer;
+    } else if (!download_address_allowed(installer->url, self)) {
       check.verdict = FeedVerdict::download_address;
-    } else if (payload->size == 0 || payload->size > kMaxDownloadSize) {
+    } else if (installer->size == 0 || installer->size > kMaxDownloadSize) {
       check.verdict = FeedVerdict::download_size;
     } else {
       check.verdict = FeedVerdict::offered;
       check.release = *payload;
+      check.release.url = installer->url;
+      check.release.size = installer->size;
+      check.release.sha256 = installer->sha256;
     }
   }
   return check;
@@ -151,6 +157,8 @@ std::string_view feed_verdict_text(FeedVerdict verdict) {
       return "update: no newer version";
     case FeedVerdict::outside_rollout:
       return "update: this install is not yet in the roll-out";
+    case FeedVerdict::no_installer:
+      return "update: the feed names no installer for this program's package kind";
     case FeedVerdict::download_address:
       return "update: the download address is not https on the feed's or an allowed origin";
     case FeedVerdict::download_size:

@@ -21,6 +21,9 @@ struct UpdateIdentity {
   std::vector<std::string> download_origins;  // origins besides the feed's a download may use
   std::vector<std::vector<std::uint8_t>> public_keys;  // DER SubjectPublicKeyInfo, 1 to 3
   bool allow_loopback_http = false;                    // test builds: http:// on a loopback host
+  // How the program was installed, its package-kind marker ("nsis", "msi", "appimage", ...;
+  // empty when not packaged): it takes the feed's installer of that kind.
+  std::string package_kind;
 };
 
 // What the program keeps between checks, in its data folder.
@@ -42,6 +45,7 @@ enum class FeedVerdict {
   expired,
   not_newer,  // version not above the running one
   outside_rollout,
+  no_installer,      // the feed names no installer for the program's package kind
   download_address,  // not https, or neither the feed's origin nor an allowed one
   download_size,     // a size of 0 or above the bound
 };
@@ -56,7 +60,9 @@ struct FeedCheck {
   // When the feed was signed, for this product and channel, not replayed and not expired: its
   // serial, to keep as the highest seen (even when it offers nothing newer).
   std::uint64_t serial_to_keep = 0;
-  FeedPayload release;  // what the feed offers, when verdict is offered
+  // What the feed offers, when verdict is offered; its url, size and sha256 are those of the
+  // installer for the program's package kind.
+  FeedPayload release;
 };
 
 FeedCheck check_feed(std::string_view feed, const UpdateIdentity& self, const UpdateState& state,

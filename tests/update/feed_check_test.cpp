@@ -238,6 +238,109 @@ TEST_F(FeedCheckTest, LoopbackHttpOnlyInTestBuildsAndOnlyToThisComputer) {
   }
 }
 
+TEST_F(FeedCheckTest, EachPackageKindTakesTheInstallerOfItsKind) {
+  const auto installer = [](const char* name, std::uint64_t size, char digit) {
+    return json{{"url", std::string("https://updates.example.org/") + name},
+                {"size", size},
+                {"sha256", std::string(64, digit)}};
+  };
+  const auto per_kind = [&](json& p) {
+    p["installers"] = {{"nsis", installer("app-setup.exe", 1001, 'b')},
+                       {"msi", installer("app.msi", 1002, 'c')},
+                       {"appimage", installer("app.AppImage", 1003, 'd')}};
+  };
+  struct Case {
+    const char* what;
+    const char* kind;
+    std::function<void(json&)> change;
+    FeedVerdict expected;
+    std::string url;  // of the installer offered
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {"an older feed for an NSIS install", "nsis", [](json&) {}, FeedVerdict::offered,
+       "https://updates.example.org/app-1.3.0-setup.exe", 1000},
+      {"an older feed for a program not packaged", "", [](json&) {}, FeedVerdict::offered,
+       "https://updates.example.org/app-1.3.0-setup.exe", 1000},
+      {"an older feed for an MSI install", "msi", [](json&) {}, FeedVerdict::no_installer, "", 0},
+      {"an older feed for an AppImage", "appimage", [](json&) {}, FeedVerdict::no_installer, "", 0},
+      {"NSIS", "nsis", per_kind, FeedVerdict::offered, "https://updates.example.org/app-setup.exe",
+       1001},
+      {"MSI", "msi", per_kind, FeedVerdict::offered, "https://updates.example.org/app.msi", 1002},
+      {"AppImage", "appimage", per_kind, FeedVerdict::offered,
+       "https://updates.example.org/app.AppImage", 1003},
+      {"a kind the feed leaves out", "msi",
+       [&](json& p) {
+         p["installers"] = {{"appimage", installer("app.AppImage", 1003, 'd')}};
+       },
+       FeedVerdict::no_installer, "", 0},
+      {"only per-kind installers", "msi",
+       [&](json& p) {
+         per_kind(p);
+         p.erase("url");
+         p.erase("size");
+         p.erase("sha256");
+       },
+       FeedVerdict::offered, "https://updates.example.org/app.msi", 1002},
+      {"only per-kind installers, none for NSIS", "nsis",
+       [&](json& p) {
+         p = json(release());
+         p["installers"] = {{"msi", installer("app.msi", 1002, 'c')}};
+         p.erase("url");
+         p.erase("size");
+         p.erase("sha256");
+       },
+       FeedVerdict::no_installer, "", 0},
+      {"a kind's installer on another origin", "msi",
+       [&](json& p) {
+         per_kind(p);
+         p["installers"]["msi"]["url"] = "https://evil.example.com/app.msi";
+       },
+       FeedVerdict::download_address, "", 0},
+      {"a kind's installer oversize", "appimage",
+       [&](json& p) {
+         per_kind(p);
+         p["installers"]["appimage"]["size"] = kMaxDownloadSize + 1;
+       },
+       FeedVerdict::download_size, "", 0},
+      {"a kind's installer without its hash", "nsis",
+       [&](json& p) {
+         per_kind(p);
+         p["installers"]["msi"].erase("sha256");
+       },
+       FeedVerdict::unreadable, "", 0},
+      {"installers not an object", "nsis", [](json& p) { p["installers"] = json::array(); },
+       FeedVerdict::unreadable, "", 0},
+      {"no installer at all", "nsis",
+       [](json& p) {
+         p.erase("url");
+         p.erase("size");
+         p.erase("sha256");
+         p["installers"] = json::object();
+       },
+       FeedVerdict::unreadable, "", 0},
+      {"the payload's own installer half there", "msi",
+       [&](json& p) {
+         per_kind(p);
+         p.erase("sha256");
+       },
+       FeedVerdict::unreadable, "", 0},
+  };
+  for (const Case& c : cases) {
+    json payload = release();
+    c.change(payload);
+    UpdateIdentity identity = self();
+    identity.package_kind = c.kind;
+    const FeedCheck check = check_feed(envelope(payload.dump(), {{&new_key_, ""}}), identity,
+                                       UpdateState{90, 0}, kNow, CheckStart::scheduled, kCrypto);
+    EXPECT_EQ(check.verdict, c.expected) << c.what;
+    if (check.verdict == FeedVerdict::offered) {
+      EXPECT_EQ(check.release.url, c.url) << c.what;
+      EXPECT_EQ(check.release.size, c.size) << c.what;
+    }
+  }
+}
+
 TEST(DownloadCheck, SizeAndHashMustMatchTheFeed) {
   const std::string content = "installer bytes";
   const std::vector<std::uint8_t> bytes(content.begin(), content.end());

@@ -1,7 +1,7 @@
 // Runs the program's update checks on a feed file, for the publisher's tests:
-//   update_feed_probe FEED INSTALLER PRODUCT CHANNEL VERSION FEED_URL KEY_DER...
-// prints the feed's verdict and, when it offers a release, the installer's; exit 0 when both
-// pass, 1 otherwise.
+//   update_feed_probe FEED INSTALLER PRODUCT CHANNEL VERSION FEED_URL KIND KEY_DER...
+// (KIND the package kind of the program checking) prints the feed's verdict and, when it offers a
+// release, the installer's; exit 0 when both pass, 1 otherwise.
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -22,9 +22,9 @@ std::vector<std::uint8_t> read_file(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 8) {
-    std::cerr
-        << "usage: update_feed_probe FEED INSTALLER PRODUCT CHANNEL VERSION FEED_URL KEY...\n";
+  if (argc < 9) {
+    std::cerr << "usage: update_feed_probe FEED INSTALLER PRODUCT CHANNEL VERSION FEED_URL KIND "
+                 "KEY...\n";
     return 2;
   }
   using namespace nib::update;
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   self.channel = argv[4];
   self.version = argv[5];
   self.feed_url = argv[6];
-  for (int i = 7; i < argc; ++i) {
+  self.package_kind = argv[7];
+  for (int i = 8; i < argc; ++i) {
     self.public_keys.push_back(read_file(argv[i]));
   }
   const OpensslCrypto crypto;

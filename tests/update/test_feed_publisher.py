@@ -1,6 +1,7 @@
 """The feed publisher (tools/update-feed, scripts/package.sh and scripts/update-feed.sh) against
 the program's own checks (update_feed_probe): a feed it writes passes them with the installer it
-names, a re-signed one carries the next serial and roll-out, and a feed signed by another key,
+names for each package kind, and the NSIS one for versions that read a single installer; a
+re-signed one carries the next serial and roll-out, and a feed signed by another key,
 or a key the brand does not trust or one inside the checkout, does not get through.
 
   test_feed_publisher.py PROBE
@@ -45,9 +46,13 @@ class FeedPublisherTest(unittest.TestCase):
                 self.keys[name] = (private, der, base64.b64encode(f.read()).decode())
         self.dist = os.path.join(self.dir, "dist")
         os.makedirs(self.dist)
-        self.installer = os.path.join(self.dist, "ledger-lark-2.0.0-setup.exe")
-        with open(self.installer, "wb") as f:
-            f.write(b"MZ" + os.urandom(4096))
+        self.installers = {}
+        for kind, name in (("nsis", "ledger-lark-2.0.0-setup.exe"), ("msi", "ledger-lark-2.0.0.msi"),
+                           ("appimage", "ledger-lark-2.0.0-x86_64.AppImage")):
+            self.installers[kind] = os.path.join(self.dist, name)
+            with open(self.installers[kind], "wb") as f:
+                f.write(os.urandom(4096))
+        self.installer = self.installers["nsis"]
         self.brand_env = os.path.join(self.dir, "brand.env")
         with open(self.brand_env, "w") as f:
             f.write("QM_IDENTIFIER=org.ledgerlark.desk\nQM_VERSION=2.0.0\n"
@@ -55,13 +60,15 @@ class FeedPublisherTest(unittest.TestCase):
                     "QM_UPDATE_PUBLIC_KEYS='%s'\n" % (FEED_URL, self.keys["publisher"][2]))
         self.feed = os.path.join(self.dist, "update", "stable.json")
 
-    def publish(self, key="publisher", *extra):
-        return run(FOR_INSTALLER, self.brand_env, self.installer, self.dist, "--key",
+    def publish(self, key="publisher", *extra, kinds=("nsis",)):
+        return run(FOR_INSTALLER, self.brand_env, self.dist,
+                   *["%s=%s" % (kind, self.installers[kind]) for kind in kinds], "--key",
                    self.keys[key][0], *extra, check=False)
 
-    def probe(self, feed, key="publisher", version="1.0.0"):
-        return run(PROBE, feed, self.installer, "org.ledgerlark.desk", "stable", version,
-                   FEED_URL, self.keys[key][1], check=False)
+    def probe(self, feed, key="publisher", version="1.0.0", kind="nsis", installer=None):
+        return run(PROBE, feed, installer or self.installers.get(kind, self.installer),
+                   "org.ledgerlark.desk", "stable", version, FEED_URL, kind, self.keys[key][1],
+                   check=False)
 
     def payload(self, feed):
         with open(feed) as f:
@@ -78,6 +85,28 @@ class FeedPublisherTest(unittest.TestCase):
         self.assertEqual(payload["rollout"], 100)
         # The program already at 2.0.0 is offered nothing.
         self.assertIn("no newer version", self.probe(self.feed, version="2.0.0").stdout)
+
+    def test_each_kind_takes_its_own_installer(self):
+        published = self.publish(kinds=("nsis", "msi", "appimage"))
+        self.assertEqual(published.returncode, 0, published.stderr)
+        for kind in ("nsis", "msi", "appimage", ""):
+            result = self.probe(self.feed, kind=kind)
+            self.assertIn("the download is verified", result.stdout, kind)
+        # Another kind's file is not the one the feed names for this kind.
+        wrong = self.probe(self.feed, kind="msi", installer=self.installers["appimage"])
+        self.assertIn("differs from the feed's", wrong.stdout)
+        payload = self.payload(self.feed)
+        self.assertEqual(payload["installers"]["msi"]["url"],
+                         "https://updates.example.org/app/ledger-lark-2.0.0.msi")
+        self.assertEqual(payload["url"], payload["installers"]["nsis"]["url"])
+
+        # Without an NSIS installer, a version that reads only the payload's own installer finds
+        # none, and an NSIS install is offered nothing.
+        self.assertEqual(self.publish(kinds=("msi",)).returncode, 0)
+        self.assertNotIn("url", self.payload(self.feed))
+        self.assertIn("names no installer for this program's package kind",
+                      self.probe(self.feed, kind="nsis").stdout)
+        self.assertEqual(self.probe(self.feed, kind="msi").returncode, 0)
 
     def test_resigned_feed_takes_the_next_serial_and_another_key_fails(self):
         self.assertEqual(self.publish("publisher", "--rollout", "10").returncode, 0)

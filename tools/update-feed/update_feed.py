@@ -2,15 +2,19 @@
 """Writes and re-signs the signed update feed of one channel.
 
   update_feed.py write --key KEY [--key KEY2] --product ID --channel CHANNEL --version VERSION
-                       --installer FILE --url URL --out FEED [--previous-feed FEED]
-                       [--rollout PERCENT] [--notes URL] [--expires-days DAYS] [--trusted KEYS]
+                       (--installer FILE --url URL | --kind-installer KIND FILE URL...)
+                       --out FEED [--previous-feed FEED] [--rollout PERCENT] [--notes URL]
+                       [--expires-days DAYS] [--trusted KEYS]
   update_feed.py resign --key KEY [--key KEY2] --feed FEED --rollout PERCENT --out FEED
                         [--expires-days DAYS] [--trusted KEYS]
 
 A feed is {"payload": "<base64 of the payload's bytes>", "signatures": [{"keyid": ...,
 "sig": ...}]}; each KEY (a PEM private key of ECDSA P-256, kept by the publisher) signs the
 payload's exact bytes with SHA-256 through openssl, and the keyid is the first 16 hexadecimal
-digits of the SHA-256 of the key's public DER. The serial is the time in seconds, or one more
+digits of the SHA-256 of the key's public DER. The payload names each installer under
+"installers" by its package kind (nsis, msi, appimage; --installer and --url are the NSIS one's),
+and the NSIS installer once more in its own "url", "size" and "sha256", the fields the versions
+that know only that kind read. The serial is the time in seconds, or one more
 than the previous feed's; `resign` keeps the release and gives the feed the next serial, a new
 roll-out and a new expiry. --trusted (the brand's public keys, base64 DER, space-separated)
 refuses a key the program would not trust. A key inside this checkout is refused, so it cannot
@@ -94,6 +98,15 @@ def rollout(value):
     return percent
 
 
+KINDS = ("nsis", "msi", "appimage")
+
+
+def installer_fields(path, url):
+    with open(path, "rb") as f:
+        content = f.read()
+    return {"url": url, "size": len(content), "sha256": hashlib.sha256(content).hexdigest()}
+
+
 def write_atomically(path, text):
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     temporary = path + ".part"
@@ -112,8 +125,12 @@ def main():
         command.add_argument("--expires-days", type=int, default=90)
         command.add_argument("--trusted", default=None)
     write = commands.choices["write"]
-    for option in ("--product", "--channel", "--version", "--installer", "--url"):
+    for option in ("--product", "--channel", "--version"):
         write.add_argument(option, required=True)
+    write.add_argument("--installer")
+    write.add_argument("--url")
+    write.add_argument("--kind-installer", nargs=3, action="append", default=[],
+                       metavar=("KIND", "FILE", "URL"))
     write.add_argument("--previous-feed")
     write.add_argument("--rollout", type=rollout, default=100)
     write.add_argument("--notes")
@@ -122,17 +139,29 @@ def main():
     resign.add_argument("--rollout", type=rollout, required=True)
     args = parser.parse_args()
     trusted = set(args.trusted.split()) if args.trusted is not None else None
+    if args.command == "write":
+        if (args.installer is None) != (args.url is None):
+            parser.error("--installer and --url go together")
+        kinds = [("nsis", args.installer, args.url)] if args.installer else []
+        kinds += [tuple(entry) for entry in args.kind_installer]
+        if not kinds:
+            parser.error("write needs --installer and --url or --kind-installer")
+        names = [kind for kind, _, _ in kinds]
+        for kind in names:
+            if kind not in KINDS:
+                parser.error("a package kind is one of %s, not %s" % (", ".join(KINDS), kind))
+        if len(set(names)) != len(names):
+            parser.error("each package kind's installer is given once")
 
     try:
         if args.command == "write":
-            with open(args.installer, "rb") as f:
-                installer = f.read()
+            installers = {kind: installer_fields(path, url) for kind, path, url in kinds}
             serial = (read_payload(args.previous_feed)["serial"] + 1 if args.previous_feed
                       else int(time.time()))
             payload = {"product": args.product, "channel": args.channel, "serial": serial,
-                       "expires": expiry(args.expires_days), "version": args.version,
-                       "url": args.url, "size": len(installer),
-                       "sha256": hashlib.sha256(installer).hexdigest(), "rollout": args.rollout}
+                       "expires": expiry(args.expires_days), "version": args.version}
+            payload.update(installers.get("nsis", {}))
+            payload.update(installers=installers, rollout=args.rollout)
             if args.notes:
                 payload["notes"] = args.notes
         else:
@@ -143,9 +172,10 @@ def main():
     except (FeedError, OSError) as error:
         print("update-feed: %s" % error, file=sys.stderr)
         return 1
-    print("%s: %s %s, serial %d, roll-out %d%%" % (args.out, payload["product"],
-                                                   payload["version"], payload["serial"],
-                                                   payload["rollout"]))
+    print("%s: %s %s for %s, serial %d, roll-out %d%%" % (
+        args.out, payload["product"], payload["version"],
+        ", ".join(sorted(payload.get("installers", {"nsis": None}))), payload["serial"],
+        payload["rollout"]))
     return 0
 
 

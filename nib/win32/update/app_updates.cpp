@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "nib/core/package_marker.h"
 #include "nib/shell/fatal.h"
 #include "nib/update/program_replacement.h"
 #include "nib/update/update_offer.h"
@@ -181,6 +182,8 @@ void watch_for_updates(HWND window, const update::UpdateSettings& settings,
   }
   state.watching = true;
   state.settings = settings;
+  // The feed's installer of the kind that installed this copy.
+  state.settings.identity.package_kind = bundle_type().value_or("");
   state.product_name = product_name;
   const update::UpdateIdentity& self = state.settings.identity;
   state.log_folder = platform_log_folder(identifier);
