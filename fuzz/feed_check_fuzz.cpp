@@ -42,7 +42,7 @@ class StubCrypto : public nib::update::UpdateCrypto {
   bool accepts_;
 };
 
-nib::update::UpdateIdentity identity(bool allow_loopback_http) {
+nib::update::UpdateIdentity identity(bool allow_loopback_http, std::string_view package_kind) {
   nib::update::UpdateIdentity self;
   self.product = "org.example.app";
   self.channel = "stable";
@@ -56,6 +56,7 @@ nib::update::UpdateIdentity identity(bool allow_loopback_http) {
   }
   self.public_keys = {{0x30, 0x59}};
   self.allow_loopback_http = allow_loopback_http;
+  self.package_kind = package_kind;
   return self;
 }
 
@@ -108,8 +109,8 @@ void check(std::string_view feed) {
   const StubCrypto refusing(false);
   const nib::update::UpdateState state{.highest_serial = kHighestSerial,
                                        .install_number = kInstallNumber};
-  for (const bool loopback : {false, true}) {
-    const auto self = identity(loopback);
+  // Unpackaged (the payload's own installer) on either kind of build, and one package kind.
+  for (const auto& self : {identity(false, ""), identity(true, ""), identity(false, "msi")}) {
     bool offered_scheduled = false;
     for (const CheckStart start : {CheckStart::scheduled, CheckStart::user}) {
       const auto result = nib::update::check_feed(feed, self, state, kNow, start, accepting);
