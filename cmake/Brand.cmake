@@ -13,6 +13,7 @@ option(QM_REMEMBER_WINDOW "The main window opens where and as large as it was cl
 set(QM_DEEP_LINK_SCHEME "" CACHE STRING
     "URI scheme whose addresses the installed program opens (empty: none)")
 option(QM_ZOOM "Page zoom by Ctrl with plus, minus, 0 and the wheel, kept across runs" OFF)
+option(QM_BADGE "The hosted app's unread count (the Badging API) on the launcher" OFF)
 
 # With a brand file the brand is the one source of the desktop switches (a field left out gives
 # the default); a build folder configured with a brand and then without one goes back to them.
@@ -33,6 +34,7 @@ endfunction()
 if(NOT QM_BRAND_FILE AND QM_SWITCHES_FROM_BRAND)
   qm_set_desktop_switches(ON OFF "" OFF)
   qm_set_brand_switch(QM_ZOOM OFF)
+  qm_set_brand_switch(QM_BADGE OFF)
 endif()
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -78,6 +80,7 @@ if(QM_BRAND_FILE)
   qm_set_desktop_switches(${QM_BRAND_SINGLE_INSTANCE} ${QM_BRAND_REMEMBER_WINDOW}
                           "${QM_BRAND_DEEP_LINK_SCHEME}" ON)
   qm_set_brand_switch(QM_ZOOM ${QM_BRAND_ZOOM})
+  qm_set_brand_switch(QM_BADGE ${QM_BRAND_BADGE})
 endif()
 message(STATUS "Brand: ${QM_PRODUCT_NAME} ${QM_VERSION}, ${QM_IDENTIFIER}, program and package "
                "name ${QM_SLUG}")

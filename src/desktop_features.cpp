@@ -34,6 +34,8 @@ void apply_test_setting(DesktopFeatures& features, std::string_view setting) {
     features.remember_window = value == "1";
   } else if (key == "zoom") {
     features.zoom = value == "1";
+  } else if (key == "badge") {
+    features.badge = value == "1";
   } else if (key == "deep-link-scheme" && (value.empty() || plain_scheme(value))) {
     features.deep_link_scheme = value;
   }
@@ -48,6 +50,7 @@ DesktopFeatures desktop_features() {
       .remember_window = QM_REMEMBER_WINDOW != 0,
       .deep_link_scheme = QM_DEEP_LINK_SCHEME,
       .zoom = QM_ZOOM != 0,
+      .badge = QM_BADGE != 0,
   };
 #ifdef NIB_TEST_SEAMS
   const char* settings = std::getenv("QUILLMERE_TEST_DESKTOP");  // NOLINT(concurrency-mt-unsafe)

@@ -5,14 +5,15 @@
 namespace quillmere {
 
 // What quillmere does as a desktop app, as it was built (QM_SINGLE_INSTANCE, QM_REMEMBER_WINDOW,
-// QM_DEEP_LINK_SCHEME, QM_ZOOM). Test builds let an end-to-end test change them per run through
-// QUILLMERE_TEST_DESKTOP ("single-instance=0,remember-window=1,deep-link-scheme=ledgerlark,
-// zoom=1"), so one build serves every test.
+// QM_DEEP_LINK_SCHEME, QM_ZOOM, QM_BADGE). Test builds let an end-to-end test change them per run
+// through QUILLMERE_TEST_DESKTOP ("single-instance=0,remember-window=1,deep-link-scheme=ledgerlark,
+// zoom=1,badge=1"), so one build serves every test.
 struct DesktopFeatures {
   bool single_instance = false;
   bool remember_window = false;
   std::string deep_link_scheme;  // empty: the program reads no argument
   bool zoom = false;             // the configured windows' zoom keys turned on
+  bool badge = false;            // the hosted app's Badging API, its count on the launcher
 };
 
 DesktopFeatures desktop_features();

@@ -54,6 +54,7 @@ void run(std::optional<std::string_view> argument) {
   }
   builder.remember_window(features.remember_window);
   builder.app_windows(std::string(kHostedAppUrl));
+  builder.app_badge(features.badge);
   builder.updates(update_settings(kHostedAppUrl));
   if (address) {
     builder.setup(redirect_main_window_to(*address));

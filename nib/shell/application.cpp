@@ -95,6 +95,7 @@ void Application::create_window(std::size_t index) {
       .warm_up_address = std::move(warm_up),
       .updates = desktop_.updates ? &*desktop_.updates : nullptr,
       .zoom = page_zoom(definition),
+      .badge = app_badge(),
   };
   // A backend may report the first page before create_window() returns. The window is in the
   // registry only once it has returned, so such an early report waits until then: whatever the

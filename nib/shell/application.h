@@ -66,6 +66,7 @@ class Application final : public PlatformHost {
   std::optional<WindowPlacement> remembered_placement(const WindowDefinition& definition);
   void remembered_window_event(std::string_view window_label, const WindowEvent& event);
   std::shared_ptr<ZoomMemory> page_zoom(const WindowDefinition& definition);
+  std::shared_ptr<AppBadge> app_badge();
   void second_start(SecondStart start);
   void answer_second_starts();
 
@@ -82,6 +83,7 @@ class Application final : public PlatformHost {
   std::unique_ptr<WindowMemory> window_memory_;
   std::string remembered_label_;
   std::shared_ptr<ZoomMemory> zoom_;
+  std::shared_ptr<AppBadge> badge_;
   std::vector<SecondStart> early_second_starts_;  // arrived before the setup hook ran
   bool set_up_ = false;
   bool session_ended_ = false;  // no window is created any more

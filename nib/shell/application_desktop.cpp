@@ -1,9 +1,10 @@
 // The application as a desktop app: its first window remembered across runs, its page zoom kept,
-// and later starts handed over to it.
+// its badge, and later starts handed over to it.
 #include <utility>
 
 #include "nib/desktop/window_state_file.h"
 #include "nib/shell/application.h"
+#include "nib/shell/new_window_policy.h"
 
 namespace nib {
 namespace {
@@ -81,6 +82,18 @@ std::shared_ptr<ZoomMemory> Application::page_zoom(const WindowDefinition& defin
         folder ? std::optional(*folder / std::string(kZoomFileName)) : std::nullopt);
   }
   return zoom_;
+}
+
+std::shared_ptr<AppBadge> Application::app_badge() {
+  if (!desktop_.app_badge) {
+    return nullptr;
+  }
+  if (!badge_) {
+    if (auto origin = web_origin(desktop_.app_origin)) {
+      badge_ = std::make_shared<AppBadge>(*origin, new_badge_token());
+    }
+  }
+  return badge_;
 }
 
 void Application::remembered_window_event(std::string_view window_label, const WindowEvent& event) {

@@ -38,6 +38,11 @@ Builder& Builder::app_windows(std::string app_origin) {
   return *this;
 }
 
+Builder& Builder::app_badge(bool on) {
+  desktop_.app_badge = on;
+  return *this;
+}
+
 Builder& Builder::updates(update::UpdateSettings settings) {
   desktop_.updates = std::move(settings);
   return *this;

@@ -42,6 +42,10 @@ class Builder {
   // every new window goes to the system's default handler.
   Builder& app_windows(std::string app_origin);
 
+  // The pages of the app's origin (app_windows) get the Badging API at their top-level documents,
+  // and its count reaches the launcher (app_badge.h); without it the API is absent.
+  Builder& app_badge(bool on);
+
   // The program looks for its own updates as `settings` say, where the backend reads update
   // feeds (Windows); without it, it looks for none.
   Builder& updates(update::UpdateSettings settings);

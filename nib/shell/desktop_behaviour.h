@@ -19,6 +19,8 @@ struct DesktopBehaviour {
   // The hosted application's origin: its pop-ups and second windows open as app windows
   // (Builder::app_windows). Empty: every new window goes to the system's handler.
   std::string app_origin;
+  // The app origin's top-level documents set the app's badge (Builder::app_badge).
+  bool app_badge = false;
   // The program's own update checks (Builder::updates); none: no checks.
   std::optional<update::UpdateSettings> updates;
 };

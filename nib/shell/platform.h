@@ -13,6 +13,7 @@
 #include "nib/core/app_configuration.h"
 #include "nib/core/image.h"
 #include "nib/core/window_definition.h"
+#include "nib/desktop/app_badge.h"
 #include "nib/desktop/window_placement.h"
 #include "nib/desktop/zoom_memory.h"
 #include "nib/shell/displays.h"
@@ -45,6 +46,9 @@ struct WindowSetup {
   // by the app windows they open): the level a web view starts at and keeps after a zoom key.
   // Null: zoom keys are off.
   std::shared_ptr<ZoomMemory> zoom;
+  // The app's badge, shared by every window: the hosted origin's top-level documents get the
+  // Badging API, whose count the backend shows on the launcher. Null: the API is absent.
+  std::shared_ptr<AppBadge> badge;
 };
 
 using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;

@@ -121,6 +121,7 @@ class Sandbox:
         self.overrides = {}
         self._bus = None
         self.notification_log = os.path.join(self.root, "notifications.log")
+        self.launcher_log = os.path.join(self.root, "launcher.log")
         self._recorders = []
         self._install_url_handler()
         if dark:
@@ -210,6 +211,17 @@ class Sandbox:
                              env=self.env(), check=True, capture_output=True, text=True,
                              timeout=60).stdout
         return [json.loads(line) for line in out.splitlines()]
+
+    def start_launcher_listener(self):
+        """A recording listener for the launcher's count on the sandbox's bus."""
+        self._start_recorder("launcher_recorder.py", self.launcher_log)
+
+    def launcher_updates(self):
+        try:
+            with open(self.launcher_log) as f:
+                return [json.loads(line) for line in f]
+        except FileNotFoundError:
+            return []
 
     def start_clipboard_owner(self, text):
         """Another program holding `text` on the display's clipboard."""

@@ -42,6 +42,7 @@ class Brand:
     updates: Optional["UpdateSettings"] = None  # None: the program looks for no updates
     windows_install_scope: str = "user"  # "user" or "machine": who the Windows installers serve
     zoom: bool = False  # page zoom keys and Ctrl+wheel, the level kept across runs
+    badge: bool = False  # the Badging API for the hosted app, its count on the launcher
 
     @property
     def slug(self):
@@ -68,7 +69,7 @@ DEFAULT = Brand(product_name="quillmere", identifier="com.quillmere.app", versio
 REQUIRED = ("productName", "identifier", "version", "publisher", "hostedAppUrl", "icon")
 OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme",
             "aptRepository", "rpmRepository", "packageKinds", "updates",
-            "windowsInstallScope", "zoom")
+            "windowsInstallScope", "zoom", "badge")
 UPDATE_FIELDS = ("feedUrl", "publicKeys", "channel", "downloadOrigins")
 # The DER SubjectPublicKeyInfo of a P-256 key up to its point: an EC key on the named curve
 # prime256v1, then an uncompressed point of 64 bytes.
@@ -366,4 +367,5 @@ def read_brand(path, allow_loopback_http=False):
         updates=_updates(data, allow_loopback_http),
         windows_install_scope=_windows_install_scope(data),
         zoom=_switch(data, "zoom", DEFAULT.zoom),
+        badge=_switch(data, "badge", DEFAULT.badge),
     )

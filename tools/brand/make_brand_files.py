@@ -246,6 +246,7 @@ def cmake_values(brand, hosted_app_url):
         ("QM_BRAND_DEEP_LINK_SCHEME", cmake_string(brand.deep_link_scheme)),
         ("QM_WINDOWS_INSTALL_SCOPE", brand.windows_install_scope),
         ("QM_BRAND_ZOOM", on(brand.zoom)),
+        ("QM_BRAND_BADGE", on(brand.badge)),
     ))
 
 

@@ -10,6 +10,7 @@
 #include "nib/core/window_definition.h"
 #include "nib/gtk/system/gobject_ref.h"
 #include "nib/gtk/webkit/desktop_notifier.h"
+#include "nib/gtk/webkit/launcher_badge.h"
 #include "nib/gtk/webkit/permission_prompts.h"
 #include "nib/gtk/webkit/spell_checking.h"
 #include "nib/shell/platform_host.h"
@@ -38,6 +39,9 @@ class WebkitEnvironment {
   // The pages' notifications on the desktop, shared by the web views.
   DesktopNotifier& notifier() const { return *notifier_; }
 
+  // The app's badge on the launcher, for the web views that have the Badging API.
+  LauncherBadge& launcher_badge() const { return *launcher_badge_; }
+
   // Whether the web views composite with the GPU (see rendering_mode.h).
   WebKitHardwareAccelerationPolicy acceleration_policy() const { return acceleration_policy_; }
 
@@ -48,13 +52,15 @@ class WebkitEnvironment {
         acceleration_policy_(policy),
         permissions_(std::move(permissions)),
         spell_checking_(std::make_unique<SpellChecking>(context_.get())),
-        notifier_(std::make_unique<DesktopNotifier>(std::move(identifier))) {}
+        notifier_(std::make_unique<DesktopNotifier>(identifier)),
+        launcher_badge_(std::make_unique<LauncherBadge>(std::move(identifier))) {}
 
   GObjectRef<WebKitWebContext> context_;
   WebKitHardwareAccelerationPolicy acceleration_policy_;
   std::unique_ptr<PermissionPrompts> permissions_;
   std::unique_ptr<SpellChecking> spell_checking_;
   std::unique_ptr<DesktopNotifier> notifier_;
+  std::unique_ptr<LauncherBadge> launcher_badge_;
 };
 
 }  // namespace nib::gtk

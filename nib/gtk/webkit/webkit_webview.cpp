@@ -67,6 +67,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   first_page_committed_ = std::move(first_page_committed);
   zoom_ = setup.zoom;
   start_at_kept_zoom();
+  badge_ = setup.badge;
+  give_badge_api();
   // Only the configured window watches for an upgrade of the program; app windows close with it.
   restart_bar_ = std::make_unique<RestartBar>(
       setup.product_name, std::filesystem::path(g_get_user_data_dir()) / setup.identifier,
@@ -88,6 +90,8 @@ WebkitWebview::WebkitWebview(WebkitWebview& opener)
   depth_ = opener.depth_ + 1;
   zoom_ = opener.zoom_;
   start_at_kept_zoom();
+  badge_ = opener.badge_;
+  give_badge_api();
 }
 
 WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
@@ -299,6 +303,13 @@ gboolean WebkitWebview::on_fullscreen(WebKitWebView* view, gpointer entering) {
     }
   }
   return FALSE;  // the engine goes on with its own part
+}
+
+void WebkitWebview::give_badge_api() {
+  if (badge_) {
+    environment_.launcher_badge().attach(
+        view_.get(), webkit_web_view_get_user_content_manager(view_.get()), badge_);
+  }
 }
 
 void WebkitWebview::start_at_kept_zoom() {

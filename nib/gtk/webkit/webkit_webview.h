@@ -108,6 +108,7 @@ class WebkitWebview final : public PlatformWebview {
   // Zooms the page one step (zoom_levels.h) and keeps the level for the app's windows.
   void zoom(ViewShortcut shortcut);
   void start_at_kept_zoom();
+  void give_badge_api();  // where the app has a badge (launcher_badge.h)
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
   void first_page_done();
@@ -132,6 +133,7 @@ class WebkitWebview final : public PlatformWebview {
   bool zoom_keys_;
   std::shared_ptr<ZoomMemory> zoom_;  // null: the level is not kept
   double wheel_travel_ = 0.0;         // Ctrl+wheel scrolling not yet a whole zoom step
+  std::shared_ptr<AppBadge> badge_;   // null: the pages have no Badging API
   Color background_{255, 255, 255, 255};
   std::optional<std::string> committed_;  // the address of the page committed last
   std::string warm_up_;  // the warm-up address, until the first page has committed or failed
