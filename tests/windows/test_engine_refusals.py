@@ -8,6 +8,7 @@ import unittest
 import stand_in_run
 import wine
 
+HOSTED_APP = "http://127.0.0.1:47631/"  # where the stand-in says the page is
 # What the stand-in's NavigateToString takes at most (UTF-16 bytes).
 ENGINE_PAGE_LIMIT = 2 * 1024 * 1024
 
@@ -53,6 +54,18 @@ class EngineRefusalsTest(unittest.TestCase):
                 if method == "put_Response":
                     # The unanswered request does not go to the network: the loads stop.
                     self.assertIn("stop", run.names())
+
+    def test_a_new_web_view_whose_error_page_is_refused_loads_the_address(self):
+        # The third browser-process end within a minute: the new web view was to show the error
+        # page.
+        run = stand_in_run.run(["process-failed:0", "wait:400"] * 3,
+                               env={"QM_STAND_IN_REFUSE_LATER": "NavigateToString"})
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertEqual(run.details("refused").count("NavigateToString"), 1)
+        self.assertIn("web view: could not show the error page", run.stderr)
+        self.assertEqual(run.names().count("create-controller"), 4)
+        # Each new web view loads where the user was, the third one too.
+        self.assertEqual(run.details("navigate").count(HOSTED_APP), 3, run.details("navigate"))
 
     def test_a_refused_answer_during_start_up_still_ends_it_with_101(self):
         run = stand_in_run.run(env={"QM_STAND_IN_REFUSE": "put_Response"})

@@ -134,6 +134,10 @@ void NavigationEvents::reload(bool bypass_cache) {
   apply(recovery_.reload_requested(bypass_cache));
 }
 
+void NavigationEvents::error_page_refused() {
+  recovery_.error_page_refused();
+}
+
 void NavigationEvents::completed(ICoreWebView2NavigationCompletedEventArgs* args) {
   if (hooks_.navigation_completed) {
     hooks_.navigation_completed();

@@ -42,6 +42,9 @@ class NavigationEvents : public std::enable_shared_from_this<NavigationEvents> {
   // Reload (F5): the error page retries its address; any other page reloads.
   void reload(bool bypass_cache);
 
+  // The engine refused the error page a new web view was to show (it loads the address instead).
+  void error_page_refused();
+
   // One of the program's prompts for this page opened: the page is not reported as hanging while
   // it waits for the user. `close` takes it away unanswered (a reload, a new document); empty for
   // a modal one only the user ends. The id is for prompt_closed(), once the user answered.

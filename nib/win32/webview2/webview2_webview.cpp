@@ -169,10 +169,14 @@ bool apply_settings(const Webview2Webview::State& state) {
 void navigate_to_start(Webview2Webview::State& state) {
   if (!state.start_html.empty()) {
     const std::wstring html = std::exchange(state.start_html, std::wstring());
-    if (HRESULT result = state.webview->NavigateToString(html.c_str()); FAILED(result)) {
-      state.fail("could not show the error page", result);
+    const HRESULT result = state.webview->NavigateToString(html.c_str());
+    if (SUCCEEDED(result)) {
+      return;
     }
-    return;
+    // After start-up the refusal is logged and the program goes on: the new web view loads the
+    // address itself rather than stay blank.
+    state.fail("could not show the error page", result);
+    state.events->error_page_refused();
   }
   state.own_navigation = to_utf8(state.start_address);
   if (HRESULT result = state.webview->Navigate(state.start_address.c_str()); FAILED(result)) {
