@@ -57,4 +57,8 @@ std::string zoom_percent_text(double level) {
   return std::to_string(percent_of(level)) + "%";
 }
 
+std::string zoom_indication(double level) {
+  return "Zoom " + zoom_percent_text(level);
+}
+
 }  // namespace nib

@@ -23,4 +23,7 @@ double bounded_zoom_level(double level);
 // The level as the user reads it: "110%".
 std::string zoom_percent_text(double level);
 
+// What the program shows (and screen readers announce) after a zoom step: "Zoom 110%".
+std::string zoom_indication(double level);
+
 }  // namespace nib

@@ -54,6 +54,7 @@ TEST(ZoomLevels, PercentTextIsRounded) {
   EXPECT_EQ(zoom_percent_text(0.67), "67%");
   EXPECT_EQ(zoom_percent_text(1.0 / 3.0), "33%");
   EXPECT_EQ(zoom_percent_text(12.0), "500%");
+  EXPECT_EQ(zoom_indication(1.1), "Zoom 110%");
 }
 
 }  // namespace

@@ -71,6 +71,18 @@ class Zoom(harness.E2ETestCase):
         self.assertFalse(os.path.exists(self.zoom_file()))
         self.assertEqual(program.close_window(), 0)
 
+    def test_screen_readers_are_told_the_level_which_then_goes(self):
+        self.sandbox.start_accessibility_bus()
+        program, window, _ = self.start(**ZOOM_ON)
+        x11.key(window, "ctrl+plus")
+        harness.wait_until(lambda: ("notification", "Zoom 110%") in [
+            (n["role"], n["name"]) for n in self.sandbox.accessibility_tree(program.pid)
+            if n["showing"]], 10.0, "the level in the accessibility tree")
+        harness.wait_until(lambda: "notification" not in [
+            n["role"] for n in self.sandbox.accessibility_tree(program.pid)], 10.0,
+            "the level gone after a moment")
+        self.assertEqual(program.close_window(), 0)
+
     def test_off_by_default_the_keys_and_the_wheel_change_nothing(self):
         program, window, _ = self.start()
         x11.key(window, "ctrl+plus", "ctrl+minus")

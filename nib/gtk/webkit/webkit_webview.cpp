@@ -143,6 +143,8 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
   content_ = GObjectRef<GtkBox>::retain(GTK_BOX(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)));
   gtk_box_pack_start(content_.get(), widget(), TRUE, TRUE, 0);
   keep_in_box_while_shown(content_.get(), find_->widget(), BarPlace::above_the_page, widget());
+  keep_in_box_while_shown(content_.get(), zoom_indicator_.widget(), BarPlace::above_the_page,
+                          widget());
   keep_in_box_while_shown(content_.get(), downloads_.widget(), BarPlace::bottom, widget());
   gtk_widget_show(widget());
 }
@@ -324,6 +326,7 @@ void WebkitWebview::zoom(ViewShortcut shortcut) {
   if (zoom_) {
     zoom_->set(level);
   }
+  zoom_indicator_.show(level);
 }
 
 // Ctrl with the wheel zooms where the definition turns zoom keys on: one step per notch, or per

@@ -18,6 +18,7 @@
 #include "nib/gtk/webkit/restart_bar.h"
 #include "nib/gtk/webkit/webkit_environment.h"
 #include "nib/gtk/webkit/webkit_recovery.h"
+#include "nib/gtk/webkit/zoom_indicator.h"
 #include "nib/shell/page_background.h"
 #include "nib/shell/platform.h"
 #include "nib/shell/platform_window.h"
@@ -134,6 +135,7 @@ class WebkitWebview final : public PlatformWebview {
   std::shared_ptr<ZoomMemory> zoom_;  // null: the level is not kept
   double wheel_travel_ = 0.0;         // Ctrl+wheel scrolling not yet a whole zoom step
   std::shared_ptr<AppBadge> badge_;   // null: the pages have no Badging API
+  ZoomIndicator zoom_indicator_;
   Color background_{255, 255, 255, 255};
   std::optional<std::string> committed_;  // the address of the page committed last
   std::string warm_up_;  // the warm-up address, until the first page has committed or failed
