@@ -1,6 +1,7 @@
 """quillmere in a Wayland session, under a headless compositor (weston): every window's app id is
-the identifier, which the desktop entry is named after, and the remembered window keeps its
-content size across restarts although GTK draws the frame (title bar and shadow) itself there.
+the identifier, which the desktop entry is named after, the remembered window keeps its content
+size across restarts although GTK draws the frame (title bar and shadow) itself there, and a
+second start hands over to the first.
 
 Skipped when weston is not installed or does not start. The program is ended with SIGTERM, as
 the session ends it: the compositor has no close button to press.
@@ -43,14 +44,19 @@ class WaylandSession(harness.E2ETestCase):
                     self.skipTest("weston did not start: " + f.read()[-500:])
             time.sleep(0.05)
 
-    def run_until_loaded(self, count, **env):
-        """One run in the Wayland session, ended by SIGTERM once the hosted app has loaded;
-        returns its Wayland requests (WAYLAND_DEBUG)."""
+    def launch_in_session(self, count, **env):
+        """A start in the Wayland session, once the hosted app has loaded in its window."""
         program = self.launch(GDK_BACKEND="wayland", WAYLAND_DISPLAY=SOCKET, WAYLAND_DEBUG="client",
                               **env)
         self.stand_in.wait_for_report("load", timeout=30.0, count=count)
         harness.wait_until(lambda: GEOMETRY.search(program.stderr()), 10.0,
                            "the window's geometry")
+        return program
+
+    def run_until_loaded(self, count, **env):
+        """One run in the Wayland session, ended by SIGTERM once the hosted app has loaded;
+        returns its Wayland requests (WAYLAND_DEBUG)."""
+        program = self.launch_in_session(count, **env)
         program.process.send_signal(signal.SIGTERM)
         self.assertEqual(program.wait(20.0), 0)
         return program.stderr()
@@ -58,6 +64,14 @@ class WaylandSession(harness.E2ETestCase):
     def test_the_windows_app_id_is_the_identifier(self):
         requests = self.run_until_loaded(1)
         self.assertEqual(set(APP_ID.findall(requests)), {harness.IDENTIFIER})
+
+    def test_a_second_start_hands_over_to_the_first(self):
+        first = self.launch_in_session(1)
+        second = self.launch(GDK_BACKEND="wayland", WAYLAND_DISPLAY=SOCKET)
+        self.assertEqual(second.wait(30.0), 0, second.stderr())
+        self.assertTrue(first.running())
+        self.assertEqual(len(APP_ID.findall(first.stderr())), 1, "a second window")
+        self.assertEqual(len(self.stand_in.records("/")), 1, "the hosted app was loaded again")
 
     def test_restarts_keep_the_remembered_content_size(self):
         state_file = os.path.join(self.sandbox.data_folder(), "window-state")
