@@ -97,7 +97,6 @@ struct ICoreWebView2ScriptDialogOpeningEventHandler;
 struct ICoreWebView2SourceChangedEventHandler;
 struct ICoreWebView2Certificate;
 struct ICoreWebView2ClearServerCertificateErrorActionsCompletedHandler;
-struct ICoreWebView2ZoomFactorChangedEventHandler;
 
 struct ICoreWebView2;
 struct ICoreWebView2AcceleratorKeyPressedEventArgs;
@@ -153,7 +152,9 @@ struct ICoreWebView2WebResourceResponse;
   H(ICoreWebView2WebMessageReceivedEventHandler, "57213f19-00e6-49fa-8e07-898ea01ecbd2",    \
     (ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*))                            \
   H(ICoreWebView2MoveFocusRequestedEventHandler, "69035451-6dc7-4cb8-9bce-b2bd70ad289f",    \
-    (ICoreWebView2Controller*, ICoreWebView2MoveFocusRequestedEventArgs*))
+    (ICoreWebView2Controller*, ICoreWebView2MoveFocusRequestedEventArgs*))                  \
+  H(ICoreWebView2ZoomFactorChangedEventHandler, "b52d71d6-c4df-4543-a90c-64a3e60f38cb",     \
+    (ICoreWebView2Controller*, IUnknown*))
 
 #define NIB_WV2_ENVIRONMENT_METHODS(M)                                               \
   M(CreateCoreWebView2Controller,                                                    \

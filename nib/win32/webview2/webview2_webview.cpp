@@ -147,8 +147,10 @@ bool apply_settings(const Webview2Webview::State& state) {
            settings->put_AreDevToolsEnabled(state.devtools ? TRUE : FALSE)) ||
       !set("the status bar", settings->put_IsStatusBarEnabled(FALSE)) ||
       !set("scripts", settings->put_IsScriptEnabled(state.scripts_enabled ? TRUE : FALSE)) ||
-      // The engine's own zoom keys and Ctrl+wheel are off: the program zooms (accelerator_keys.h).
-      !set("the zoom control", settings->put_IsZoomControlEnabled(FALSE)) ||
+      // The engine zooms by Ctrl+wheel only where zoom keys are on; its zoom keys stay off with
+      // its other browser keys, the program zooming by them (accelerator_keys.h).
+      !set("the zoom control",
+           settings->put_IsZoomControlEnabled(state.zoom_keys ? TRUE : FALSE)) ||
       // Failed loads show the program's own error page (navigation_events.h), with no flash of
       // the engine's before it.
       !set("the built-in error page", settings->put_IsBuiltInErrorPageEnabled(FALSE))) {
@@ -295,7 +297,26 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
           held->zoom->set(level);
         }
       });
-  return registered("could not listen for keys", result);
+  if (!registered("could not listen for keys", result)) {
+    return false;
+  }
+  if (!state->zoom_keys || !state->zoom) {
+    return true;
+  }
+  // A level the engine's Ctrl+wheel zoom reached is kept as the keys' levels are.
+  EventRegistrationToken token{};
+  result = state->controller->add_ZoomFactorChanged(
+      handler<ICoreWebView2ZoomFactorChangedEventHandler, ICoreWebView2Controller*,
+              IUnknown*>([weak](ICoreWebView2Controller* sender, IUnknown*) {
+        auto held = weak.lock();
+        double now = 1.0;
+        if (held && sender != nullptr && SUCCEEDED(sender->get_ZoomFactor(&now))) {
+          held->zoom->set(now);
+        }
+        return S_OK;
+      }).get(),
+      &token);
+  return registered("could not listen for zoom changes", result);
 }
 
 // The page scripts run at the start of every document; the start page is loaded once the

@@ -95,6 +95,9 @@ std::string read_stream(IStream* stream) {
   return bytes;
 }
 
+// Whether the engine's own zoom (Ctrl+wheel) is on, as the settings last said.
+bool zoom_control_on = false;
+
 class Settings final : public Com<SettingsBase> {
  public:
   Settings()
@@ -110,7 +113,12 @@ class Settings final : public Com<SettingsBase> {
   STAND_IN_RECORDED_SETTING(put_IsScriptEnabled)
   STAND_IN_RECORDED_SETTING(put_AreDevToolsEnabled)
   STAND_IN_RECORDED_SETTING(put_IsStatusBarEnabled)
-  STAND_IN_RECORDED_SETTING(put_IsZoomControlEnabled)
+  HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL value) override {
+    if (refused("put_IsZoomControlEnabled")) return E_FAIL;
+    record("setting", std::string("put_IsZoomControlEnabled") + (value ? "=1" : "=0"));
+    zoom_control_on = value != FALSE;
+    return S_OK;
+  }
   STAND_IN_RECORDED_SETTING(put_IsSwipeNavigationEnabled)
   STAND_IN_RECORDED_SETTING(put_AreDefaultScriptDialogsEnabled)
   STAND_IN_RECORDED_SETTING(put_AreDefaultContextMenusEnabled)
@@ -821,7 +829,30 @@ class Controller final : public Com<WindowController> {
     webview_->Release();
     for (auto* handler : key_handlers_) handler->Release();
     for (auto* handler : focus_handlers_) handler->Release();
+    for (auto* handler : zoom_handlers_) handler->Release();
   }
+  HRESULT STDMETHODCALLTYPE add_ZoomFactorChanged(
+      ICoreWebView2ZoomFactorChangedEventHandler* handler, EventRegistrationToken* token) override {
+    if (refused("add_ZoomFactorChanged")) return E_FAIL;
+    handler->AddRef();
+    zoom_handlers_.push_back(handler);
+    token->value = 1;
+    return S_OK;
+  }
+  // The user zooms with Ctrl and the wheel, where the zoom control is on: the engine's own zoom,
+  // to `percent`, recorded as "wheel-zoom <factor>" (or "wheel-zoom off").
+  void wheel_zoom(int percent) {
+    if (!zoom_control_on) {
+      record("wheel-zoom", "off");
+      return;
+    }
+    zoom_ = percent / 100.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", zoom_);
+    record("wheel-zoom", text);
+    for (auto* handler : zoom_handlers_) handler->Invoke(this, nullptr);
+  }
+
   HRESULT STDMETHODCALLTYPE
   add_MoveFocusRequested(ICoreWebView2MoveFocusRequestedEventHandler* handler,
                          EventRegistrationToken* token) override {
@@ -861,6 +892,7 @@ class Controller final : public Com<WindowController> {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", factor);
     record("zoom", text);
+    for (auto* handler : zoom_handlers_) handler->Invoke(this, nullptr);
     return S_OK;
   }
   // A key pressed while the page has focus; `modifiers` are the keys held with it ("ctrl",
@@ -926,6 +958,7 @@ class Controller final : public Com<WindowController> {
   double zoom_ = 1.0;
   std::vector<ICoreWebView2AcceleratorKeyPressedEventHandler*> key_handlers_;
   std::vector<ICoreWebView2MoveFocusRequestedEventHandler*> focus_handlers_;
+  std::vector<ICoreWebView2ZoomFactorChangedEventHandler*> zoom_handlers_;
 };
 
 // The height (LOGFONT lfHeight) of the font of the update bar's first button in `parent`, and
@@ -1151,6 +1184,8 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
     } else if (step.verb == "file-navigation") {
       // What the engine does with a file dropped where the page does not take it.
       webview->navigate_top(L"file:///C:/users/Public/dropped.txt");
+    } else if (step.verb == "wheel-zoom" && current_controller != nullptr) {
+      current_controller->wheel_zoom(value(0, 100));
     } else if ((step.verb == "key" || step.verb == "kept-key") && current_controller != nullptr) {
       current_controller->press_key(static_cast<UINT>(value(0, 0)), step.modifiers,
                                     step.verb == "kept-key");
