@@ -152,6 +152,23 @@ class DesktopTest(unittest.TestCase):
         self.assertIn("\nwidth=900\nheight=600\n", saved)
         self.assertIn("\nx=200\ny=150\n", saved)
 
+    def test_the_sessions_end_closes_without_asking_the_page_and_saves_the_window(self):
+        os.makedirs(self.data_folder, exist_ok=True)
+        state = os.path.join(self.data_folder, "window-state")
+        with open(state, "w") as f:
+            f.write("nib-window 1\nx=200\ny=150\nwidth=900\nheight=600\n"
+                    "maximized=0\nfullscreen=0\n")
+        program, record = self.start("session-end", "remember-window=1", close_after_ms=60000)
+        find_window(program)
+        self.wait_for_event(record, "navigate", "http://nib.localhost/index.html")
+        os.remove(state)
+        self.assertEqual(window_state("end-session"), "query=1")
+        self.assertEqual(program.wait(60), 0, program.stderr())
+        # Closed at once: the page was not sent to "about:blank" to be asked.
+        self.assertEqual(self.events(record, "navigate"), ["http://nib.localhost/index.html"])
+        with open(state) as f:
+            self.assertIn("\nx=200\ny=150\nwidth=900\nheight=600\n", f.read())
+
 
 if __name__ == "__main__":
     wine.main()
