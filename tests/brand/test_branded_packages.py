@@ -772,7 +772,8 @@ class BrandedInstaller(unittest.TestCase):
         status, _, err = wine.run("msiexec", ["/i", package, "/qn"], timeout=120)
         self.assertEqual(status, 0, err)
         installed = [os.path.join(install_dir, name) for name in (SLUG + ".exe",
-                                                                  "runtime-setup.exe")]
+                                                                  "runtime-setup.exe",
+                                                                  "update-waiter.exe")]
         self.assertEqual(sorted(os.listdir(install_dir)), sorted(map(os.path.basename,
                                                                      installed)))
         self.assert_signed(installed)

@@ -107,7 +107,8 @@ class MsiTest(unittest.TestCase):
 
                 self.msiexec("/i", self.packages[(scope, "0.1.0")])
                 self.assertEqual(sorted(os.listdir(folder)), ["quillmere.exe",
-                                                              "runtime-setup.exe"])
+                                                              "runtime-setup.exe",
+                                                              "update-waiter.exe"])
                 self.assertTrue(os.path.isfile(shortcut), shortcut)
                 read = subprocess.run([os.environ["QM_STAMP_TOOL"], "--read", program],
                                       capture_output=True, text=True, check=True)

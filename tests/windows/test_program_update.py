@@ -2,12 +2,14 @@
 a feed for version 2 on loopback once the hosted app has loaded, downloads and verifies the
 installer, and shows its bar above the web view; "Restart now" ends it, the installer replaces it
 silently and starts version 2; "Later" installs when the user quits, starting nothing. Each
-hostile feed, a policy that turns updates off, and the program of a .msi (whose new versions come
-through Windows Installer) leave version 1 running with no bar and no installer started.
+hostile feed and a policy that turns updates off leave version 1 running with no bar and no
+installer started. The program of a .msi takes the feed's .msi instead: "Restart now" ends it,
+its update-waiter.exe has Windows Installer replace version 1 with 2 silently and starts it.
 
 Version 1 is the build's own setup.exe, the stand-in engine copied beside the installed program;
 version 2 is packed here by makensis from the build's staged program with the version define
-changed (no second build). The program reads
+changed (no second build); both .msi versions are packed by wixl from the build's staged files,
+as test_msi.py packs them. The program reads
 the test feed's address and key from its test-build variables; the shipped build has no such
 variables and takes only https.
 """
@@ -22,6 +24,7 @@ import time
 import unittest
 
 import wine
+from test_msi import pack as pack_msi, uninstall_entry
 from test_update_check import FEED_TOOL, Server, make_keys
 
 IDENTIFIER = "com.quillmere.app"
@@ -130,13 +133,17 @@ class ProgramUpdate(unittest.TestCase):
         match = re.search(r"DisplayVersion\s+REG_SZ\s+(\S+)", out)
         return match.group(1) if status == 0 and match else None
 
-    def feed(self, key="publisher", version="0.2.0", url=None, **options):
-        """Serves a feed the publisher's tool writes at /feed.json."""
+    def feed(self, key="publisher", version="0.2.0", url=None, installers=None, **options):
+        """Serves a feed the publisher's tool writes at /feed.json: of the NSIS installer of
+        version 2, or of `installers` [(kind, file, url)]."""
         out = os.path.join(self.dir, "feed.json")
         args = [sys.executable, FEED_TOOL, "write", "--key", self.keys[key][0], "--product",
-                IDENTIFIER, "--channel", "stable", "--version", version,
-                "--installer", self.setup["0.2.0"],
-                "--url", url or self.server.origin + "/setup-2.exe", "--out", out]
+                IDENTIFIER, "--channel", "stable", "--version", version, "--out", out]
+        if installers is None:
+            args += ["--installer", self.setup["0.2.0"],
+                     "--url", url or self.server.origin + "/setup-2.exe"]
+        for kind, installer, address in installers or ():
+            args += ["--kind-installer", kind, installer, address]
         for option, value in options.items():
             args += ["--" + option.replace("_", "-"), str(value)]
         subprocess.run(args, check=True, capture_output=True)
@@ -314,20 +321,6 @@ class ProgramUpdate(unittest.TestCase):
         self.assertNotIn("/feed.json", self.server.requests)
         self.assert_version_1_runs_on(program)
 
-    def test_the_program_of_a_msi_leaves_new_versions_to_windows_installer(self):
-        # The .msi's program (marker "MSI") where the per-user .msi puts it: the feed's NSIS
-        # installer would install a second copy beside Windows Installer's record of it.
-        self.feed()
-        shutil.copyfile(os.path.join(os.environ["QM_MSI_STAGING"], "quillmere.exe"),
-                        os.path.join(self.install_dir, "quillmere.exe"))
-        program = self.start()
-        wait_for(lambda: "package system that installed the program" in self.log_lines(), 60,
-                 "the package system's line")
-        self.assertEqual(self.texts("--timeout", "30")[0], 0)
-        time.sleep(2)  # time for a check, were one made
-        self.assertNotIn("/feed.json", self.server.requests)
-        self.assert_version_1_runs_on(program)
-
     def assert_version_1_runs_on(self, program):
         status, _, texts, err = self.texts("--timeout", "30")
         self.assertEqual(status, 0, err)
@@ -339,6 +332,75 @@ class ProgramUpdate(unittest.TestCase):
         time.sleep(1)
         self.assertEqual(self.installed_version(), "0.1.0")
         self.assertNotEqual(self.texts("--timeout", "1")[0], 0, "no program started")
+
+
+class MsiProgramUpdate(ProgramUpdate):
+    """The program of the per-user .msi: version 1 installed by msiexec takes the feed's .msi
+    (the feed's NSIS installer would put a second copy beside Windows Installer's record)."""
+    # Of the NSIS tests, none runs again here.
+    locals().update({name: None for name in dir(ProgramUpdate) if name.startswith("test_")})
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.msi = {version: pack_msi(cls.dir, version, "user") for version in ("0.1.0", "0.2.0")}
+        with open(cls.msi["0.2.0"], "rb") as f:
+            cls.msi_2 = f.read()
+
+    def setUp(self):
+        self.programs = []
+        self.server.requests.clear()
+        self.server.files["/app-2.msi"] = self.msi_2
+        shutil.rmtree(self.data, ignore_errors=True)
+        status, _, err = wine.run("msiexec", ["/i", self.msi["0.1.0"], "/qn"], timeout=120)
+        self.assertEqual(status, 0, err)
+        self.assertIsNotNone(uninstall_entry("user", "0.1.0"))
+        shutil.copyfile(os.environ["QM_STAND_IN_LOADER"],
+                        os.path.join(self.install_dir, "WebView2Loader.dll"))
+
+    def tearDown(self):
+        self.texts("--press", "close", "--timeout", "1")
+        for program in self.programs:
+            try:
+                program.wait(30)
+            except subprocess.TimeoutExpired:
+                pass
+            program.stop()
+        wait_for(lambda: not installed_copies_running(), 30, "the program to end")
+        os.remove(os.path.join(self.install_dir, "WebView2Loader.dll"))
+        for version in self.msi:
+            if uninstall_entry("user", version):
+                wine.run("msiexec", ["/x", self.msi[version], "/qn"], timeout=120)
+        shutil.rmtree(self.data, ignore_errors=True)
+
+    def test_restart_now_has_windows_installer_replace_version_1_with_2(self):
+        # The feed names both installers; this copy takes its own kind's.
+        self.feed(installers=[("nsis", self.setup["0.2.0"], self.server.origin + "/setup-2.exe"),
+                              ("msi", self.msi["0.2.0"], self.server.origin + "/app-2.msi")])
+        old = self.start()
+        status, old_pid, texts, err = self.texts("--wait-text", READY, "--timeout", "90")
+        self.assertEqual(status, 0, err + self.log_lines())
+        self.assertEqual(self.installers_left(), ["update-0.2.0.msi"])
+        self.assertNotIn("/setup-2.exe", self.server.requests)
+        del self.server.files["/feed.json"]
+
+        self.assertEqual(self.texts("--click", "Restart now")[0], 0)
+        self.assertEqual(old.wait(60), 0)
+        wait_for(lambda: uninstall_entry("user", "0.2.0") is not None, 90, "version 2 installed")
+        self.assertIsNone(uninstall_entry("user", "0.1.0"), "version 1 left beside 2")
+        status, new_pid, texts, err = self.texts("--timeout", "60")
+        self.assertEqual(status, 0, err + self.log_lines())
+        self.assertNotEqual(new_pid, old_pid)
+        self.assertNotIn(READY, texts)
+        read = subprocess.run([os.environ["QM_STAMP_TOOL"], "--read",
+                               os.path.join(self.install_dir, "quillmere.exe")],
+                              capture_output=True, text=True, check=True)
+        self.assertEqual(read.stdout, "text: MSI\nkind: msi\n")
+        self.assertIn("update: installing 0.2.0", self.log_lines())
+
+    def installers_left(self):
+        names = os.listdir(self.data) if os.path.isdir(self.data) else []
+        return [n for n in names if n.startswith("update-") and ".msi" in n]
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 #include "nib/update/update_offer.h"
 #include "nib/update/update_schedule.h"
 #include "nib/update/update_switch.h"
+#include "nib/win32/system/module_folder.h"
 #include "nib/win32/update/installer_start.h"
 #include "nib/win32/update/update_bar.h"
 #include "nib/win32/update/update_download.h"
@@ -71,7 +72,8 @@ void remove_old_installers(const std::filesystem::path& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::wstring name = entry.path().filename().wstring();
-    if (name.starts_with(L"update-") && (name.ends_with(L".exe") || name.ends_with(L".exe.part"))) {
+    if (name.starts_with(L"update-") && (name.ends_with(L".exe") || name.ends_with(L".exe.part") ||
+                                         name.ends_with(L".msi") || name.ends_with(L".msi.part"))) {
       DeleteFileW(entry.path().c_str());
     }
   }
@@ -156,6 +158,22 @@ void on_message(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
+// Starts what installs the ready update as this process ends: the NSIS installer itself, or for
+// a program of a .msi a copy of update-waiter.exe (installed beside the program) in the data
+// folder, which runs msiexec once this process has gone; the copy, outside the install folder,
+// is never a file Windows Installer finds in use. What failed, or an empty text.
+std::string start_update(const std::filesystem::path& installer, bool restart) {
+  Updates& state = updates();
+  if (state.settings.identity.package_kind != "msi") {
+    return start_update_installer(installer, restart);
+  }
+  const auto waiter = state.data_folder / L"update-waiter.exe";
+  if (CopyFileW((module_folder() / L"update-waiter.exe").c_str(), waiter.c_str(), FALSE) == FALSE) {
+    return "update: cannot copy update-waiter.exe into the data folder";
+  }
+  return start_msi_update(waiter, installer, restart ? module_path() : std::filesystem::path());
+}
+
 // As the process ends (std::exit after the event loop): the ready update, if the user's answer
 // and the way the program ended call for it.
 void apply_at_exit() {
@@ -165,8 +183,8 @@ void apply_at_exit() {
   if (apply == update::ApplyAtExit::nothing) {
     return;
   }
-  const std::string failure = start_update_installer(
-      state.ready->installer, apply == update::ApplyAtExit::install_and_restart);
+  const std::string failure =
+      start_update(state.ready->installer, apply == update::ApplyAtExit::install_and_restart);
   log_line(failure.empty() ? "update: installing " + state.ready->version : failure);
   CloseHandle(state.ready->held);
 }

@@ -25,7 +25,34 @@ std::wstring update_installer_command_line(const std::filesystem::path& installe
   return line;
 }
 
+std::wstring msi_update_command_line(const std::filesystem::path& waiter, HANDLE waited_for,
+                                     const std::filesystem::path& msi,
+                                     const std::filesystem::path& restart_program) {
+  std::wstring line = L"\"" + waiter.wstring() + L"\" " +
+                      std::to_wstring(reinterpret_cast<std::uintptr_t>(waited_for)) + L" \"" +
+                      msi.wstring() + L"\"";
+  if (!restart_program.empty()) {
+    line += L" \"" + restart_program.wstring() + L"\"";
+  }
+  return line;
+}
+
 std::string start_update_installer(const std::filesystem::path& installer, bool restart) {
+  return start_waiting_for_this_process(installer, [&](HANDLE waited_for) {
+    return update_installer_command_line(installer, waited_for, restart);
+  });
+}
+
+std::string start_msi_update(const std::filesystem::path& waiter, const std::filesystem::path& msi,
+                             const std::filesystem::path& restart_program) {
+  return start_waiting_for_this_process(waiter, [&](HANDLE waited_for) {
+    return msi_update_command_line(waiter, waited_for, msi, restart_program);
+  });
+}
+
+std::string start_waiting_for_this_process(
+    const std::filesystem::path& program,
+    const std::function<std::wstring(HANDLE waited_for)>& command_line) {
   HANDLE self = nullptr;
   if (DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
                       SYNCHRONIZE, TRUE, 0) == FALSE) {
@@ -47,15 +74,15 @@ std::string start_update_installer(const std::filesystem::path& installer, bool 
                                 sizeof self, nullptr, nullptr) == FALSE) {
     failure = cannot("prepare the installer's start");
   } else {
-    std::wstring line = update_installer_command_line(installer, self, restart);
+    std::wstring line = command_line(self);
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
     startup.lpAttributeList = attributes;
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(installer.c_str(), line.data(), nullptr, nullptr, TRUE,
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo,
                        &process) == FALSE) {
-      failure = cannot("start " + to_utf8(installer.wstring()));
+      failure = cannot("start " + to_utf8(program.wstring()));
     } else {
       CloseHandle(process.hThread);
       CloseHandle(process.hProcess);

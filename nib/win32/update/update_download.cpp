@@ -92,6 +92,10 @@ std::pair<std::uint64_t, update::Sha256Digest> size_and_digest(HANDLE held) {
 
 }  // namespace
 
+std::wstring update_file_name(const std::string& version, std::string_view package_kind) {
+  return L"update-" + to_utf16(version) + (package_kind == "msi" ? L".msi" : L".exe");
+}
+
 UpdateCheckResult check_for_update(const update::UpdateIdentity& self,
                                    const std::filesystem::path& data_folder,
                                    update::CheckStart start, const HttpTimeouts& timeouts) {
@@ -116,7 +120,7 @@ UpdateCheckResult check_for_update(const update::UpdateIdentity& self,
     return {std::string(update::feed_verdict_text(check.verdict)), std::nullopt};
   }
 
-  const auto installer = data_folder / ("update-" + check.release.version + ".exe");
+  const auto installer = data_folder / update_file_name(check.release.version, self.package_kind);
   const std::filesystem::path partial = installer.wstring() + L".part";
   if (auto failure = download(self, check.release, partial, timeouts)) {
     DeleteFileW(partial.c_str());

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "nib/core/package_marker.h"
 #include "nib/win32/system/module_folder.h"
 #include "nib/win32/system/registry_dword.h"
 #include "nib/win32/system/utf16.h"
@@ -43,10 +42,10 @@ update::UpdateFacts probe_update_facts(bool feed_configured, std::string_view pu
   const std::wstring value = to_utf16(update::kUpdatesPolicyValue);
   facts.user_policy = registry_dword(HKEY_CURRENT_USER, key.c_str(), value.c_str());
   facts.machine_policy = registry_dword(HKEY_LOCAL_MACHINE, key.c_str(), value.c_str());
+  // The program of a .msi too: it takes the feed's .msi, which replaces it through Windows
+  // Installer as the user (a per-machine install, in a folder the user cannot write, is left to
+  // its administrators).
   facts.install_folder_writable = folder_writable(module_folder());
-  // The program of a .msi: the NSIS installer of the feed would install a second copy beside
-  // Windows Installer's record of it.
-  facts.installed_by_package_system = bundle_type() == std::string_view("msi");
   return facts;
 }
 

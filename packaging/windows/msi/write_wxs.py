@@ -14,13 +14,15 @@ runtime-setup.exe, installed beside the program, brings the WebView2 runtime whe
 from the deferred part of the install (per machine as the system, so the runtime is installed for
 every user); unless the install is silent, it then says in a message box, from the user's own
 process, when the runtime is still missing. Its failure never fails the install.
+update-waiter.exe, installed beside them, installs the program's own updates: the program starts
+a copy of it as it ends, which runs the verified new .msi silently once the program is gone.
 
   write_wxs.py --product NAME --publisher NAME --version X.Y.Z --slug SLUG
                --identifier ID --staging DIR --icon FILE --out FILE.wxs
                [--scope user|machine] [--scheme SCHEME] [--webview2-loader FILE]
 
-The staging folder holds <slug>.exe (stamped "MSI") and runtime-setup.exe. Windows Installer
-versions allow 255 at most for major and minor: a larger version stops it with a message.
+The staging folder holds <slug>.exe (stamped "MSI"), runtime-setup.exe and update-waiter.exe.
+Windows Installer versions allow 255 at most for major and minor: a larger version stops it with a message.
 Product and upgrade codes are derived from the identifier, the scope and the version, so the
 same brand always gives the same codes.
 """
@@ -77,7 +79,9 @@ def wxs(args):
     files = [element("File", Id="ProgramFile", Name=exe, Source=source(os.path.join(args.staging, exe)),
                      KeyPath="yes"),
              element("File", Id="RuntimeSetupFile", Name="runtime-setup.exe",
-                     Source=source(os.path.join(args.staging, "runtime-setup.exe")))]
+                     Source=source(os.path.join(args.staging, "runtime-setup.exe"))),
+             element("File", Id="UpdateWaiterFile", Name="update-waiter.exe",
+                     Source=source(os.path.join(args.staging, "update-waiter.exe")))]
     if args.webview2_loader:
         files.append(element("File", Id="LoaderFile", Name="WebView2Loader.dll",
                              Source=source(args.webview2_loader)))
