@@ -12,6 +12,7 @@
 #include "nib/win32/menus/menu_accelerators.h"
 #include "nib/win32/runtime/missing_runtime_dialog.h"
 #include "nib/win32/runtime/user_data_folder.h"
+#include "nib/win32/system/app_user_model_id.h"
 #include "nib/win32/system/dpi.h"
 #include "nib/win32/system/system_error.h"
 #include "nib/win32/update/app_updates.h"
@@ -22,9 +23,9 @@
 
 namespace nib {
 
-std::variant<std::unique_ptr<Platform>, std::string> make_platform(
-    const IdentityConfig& /*identity*/) {
+std::variant<std::unique_ptr<Platform>, std::string> make_platform(const IdentityConfig& identity) {
   win32::declare_per_monitor_dpi_awareness();
+  win32::declare_app_user_model_id(identity.identifier);
   // The engine's objects live in a single-threaded apartment on the event-loop thread, where
   // OLE also delivers the files dragged onto the windows.
   if (const HRESULT com = OleInitialize(nullptr); FAILED(com)) {

@@ -2,8 +2,9 @@
 ; packaging/windows/CMakeLists.txt. Defines it is given:
 ;   BRAND            the brand's values (brand.nsh, UTF-8): PRODUCT (the name users see),
 ;                    PUBLISHER, VERSION ("0.1.0"), EXE (the program's file name), SLUG (its ASCII
-;                    name), when the program opens addresses of its own URI scheme,
-;                    DEEP_LINK_SCHEME, and MACHINE_SCOPE when it installs for every user
+;                    name), IDENTIFIER (the AppUserModelID of the program and its shortcut),
+;                    when the program opens addresses of its own URI scheme, DEEP_LINK_SCHEME,
+;                    and MACHINE_SCOPE when it installs for every user
 ;   STAGING          folder holding the stamped program to install, and runtime-setup.exe, run
 ;                    once the program is in place: it brings the WebView2 runtime where it is
 ;                    missing
@@ -89,6 +90,18 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+; Gives the Start-menu shortcut the AppUserModelID the program gives its process, so Windows
+; attributes the running program and its notifications to the shortcut's app (NSIS cannot set a
+; shortcut's properties itself; runtime-setup.exe can).
+Function NameShortcutApp
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\runtime-setup.exe" "${STAGING}\runtime-setup.exe"
+  nsExec::ExecToStack '"$PLUGINSDIR\runtime-setup.exe" --shortcut-app-id "${IDENTIFIER}" "$SMPROGRAMS\${PRODUCT}.lnk"'
+  Pop $R5
+  Pop $R6
+  DetailPrint "$R6"
+FunctionEnd
+
 ; Brings the WebView2 runtime where it is missing (runtime-setup.exe checks Microsoft's
 ; bootstrapper before it runs it). A failure is one line, shown unless the install is silent; the
 ; install finishes either way and the program's own dialog covers a missing runtime at start.
@@ -133,6 +146,7 @@ Section "Install"
 !endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
+  Call NameShortcutApp
 
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

@@ -36,10 +36,15 @@ class InstallerTest(unittest.TestCase):
         shortcut = os.path.join(roaming, "Microsoft", "Windows", "Start Menu", "Programs",
                                 "quillmere.lnk")
 
-        status, _, err = wine.run(os.environ["QM_INSTALLER"], ["/S"], timeout=120)
+        # The shortcut gets its AppUserModelID from runtime-setup.exe; Wine's property store
+        # keeps nothing, so the calls are seen in its trace.
+        status, _, err = wine.run(os.environ["QM_INSTALLER"], ["/S"],
+                                  env={"WINEDEBUG": "-all,fixme+shell"}, timeout=120)
         self.assertEqual(status, 0, err)
         self.assertEqual(sorted(os.listdir(install_dir)), ["quillmere.exe", "uninstall.exe"])
         self.assertTrue(os.path.isfile(shortcut), shortcut)
+        self.assertIn("propertystore_SetValue", err)
+        self.assertIn("propertystore_Commit", err)
         status, out, _ = self.registry("query", UNINSTALL_KEY)
         self.assertEqual(status, 0)
         for value in ("DisplayName", "DisplayVersion", "UninstallString", "DisplayIcon"):

@@ -86,9 +86,10 @@ class MsiTest(unittest.TestCase):
         cls.remove_all()
         shutil.rmtree(cls.dir, ignore_errors=True)
 
-    def msiexec(self, *args):
-        status, _, err = wine.run("msiexec", list(args) + ["/qn"], timeout=120)
+    def msiexec(self, *args, env=None):
+        status, _, err = wine.run("msiexec", list(args) + ["/qn"], env=env, timeout=120)
         self.assertEqual(status, 0, err)
+        return err
 
     def test_the_build_packs_the_program_stamped_msi(self):
         read = subprocess.run([os.environ["QM_STAMP_TOOL"], "--read",
@@ -105,7 +106,12 @@ class MsiTest(unittest.TestCase):
                 shortcut = os.path.join(menu, "quillmere.lnk")
                 command_key = r"%s\Software\Classes\%s\shell\open\command" % (root, SCHEME)
 
-                self.msiexec("/i", self.packages[(scope, "0.1.0")])
+                # The shortcut gets its AppUserModelID from runtime-setup.exe; Wine's
+                # property store keeps nothing, so the calls are seen in its trace.
+                trace = self.msiexec("/i", self.packages[(scope, "0.1.0")],
+                                     env={"WINEDEBUG": "-all,fixme+shell"})
+                self.assertIn("propertystore_SetValue", trace)
+                self.assertIn("propertystore_Commit", trace)
                 self.assertEqual(sorted(os.listdir(folder)), ["quillmere.exe",
                                                               "runtime-setup.exe",
                                                               "update-waiter.exe"])

@@ -88,9 +88,12 @@ class ProgramTest(unittest.TestCase):
 
     def test_a_found_runtime_creates_the_data_folder_and_the_program_runs(self):
         self.add_stand_in_loader()
-        program = self.start()  # the stand-in engine closes the window once it is done
-        self.assertEqual(program.wait(), 0, program.stderr())
+        # Wine keeps no AppUserModelID (its Get answers E_NOTIMPL) but traces the one set.
+        program = self.start({"WINEDEBUG": "-all,fixme+shcore"})
+        self.assertEqual(program.wait(), 0, program.stderr())  # the stand-in closes the window
         self.assertTrue(os.path.isdir(self.data_folder))
+        self.assertIn('SetCurrentProcessExplicitAppUserModelID L"%s"' % IDENTIFIER,
+                      program.stderr())
 
     def test_dark_apps_get_the_start_pages_dark_colour(self):
         self.add_stand_in_loader()

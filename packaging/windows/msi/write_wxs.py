@@ -13,7 +13,9 @@ older or newer (a major upgrade that allows going down), removed before the new 
 runtime-setup.exe, installed beside the program, brings the WebView2 runtime where it is missing,
 from the deferred part of the install (per machine as the system, so the runtime is installed for
 every user); unless the install is silent, it then says in a message box, from the user's own
-process, when the runtime is still missing. Its failure never fails the install.
+process, when the runtime is still missing. Its failure never fails the install. It also gives
+the Start-menu shortcut the identifier as its AppUserModelID (wixl writes no shortcut
+properties), the one the program gives its process.
 update-waiter.exe, installed beside them, installs the program's own updates: the program starts
 a copy of it as it ends, which runs the verified new .msi silently once the program is gone.
 
@@ -62,6 +64,11 @@ def registry_values(root, scheme, exe):
         element("RegistryValue", Type="string", Key="shell\\open\\command",
                 Value='"%s" "%%1"' % program),
     )), Root=root, Key=key)
+
+
+def formatted(text):
+    """Text taken literally where Windows Installer expands [property] references."""
+    return "".join({"[": "[\\[]", "]": "[\\]]"}.get(c, c) for c in text)
 
 
 def wxs(args):
@@ -119,11 +126,17 @@ def wxs(args):
         element("CustomAction", Id="RuntimeReport", FileKey="RuntimeSetupFile",
                 ExeCommand="--report --show", Execute="immediate", Impersonate="yes",
                 Return="ignore"),
+        element("CustomAction", Id="ShortcutAppId", FileKey="RuntimeSetupFile",
+                ExeCommand='--shortcut-app-id "%s" "[ProgramMenuFolder]%s.lnk"' % (
+                    args.identifier, formatted(args.product)),
+                Execute="deferred", Impersonate="no" if machine else "yes", Return="ignore"),
     ))
     sequence = "".join((
         # The other version goes first, right after InstallValidate (1400), so that going down
         # never meets the newer files.
         element("RemoveExistingProducts", Sequence="1401"),
+        # After CreateShortcuts (4500).
+        element("Custom", "NOT REMOVE", Action="ShortcutAppId", Sequence="4510"),
         element("Custom", "NOT REMOVE", Action="RuntimeSetup", Sequence="6590"),
         # UILevel 2 is a silent install (msiexec /qn): no message then.
         element("Custom", "NOT REMOVE AND UILevel &gt; 2", Action="RuntimeReport",

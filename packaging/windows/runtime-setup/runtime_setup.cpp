@@ -7,14 +7,20 @@
 // reports with --report --show unless the install is silent; the NSIS installer shows the line
 // itself. Exit status 0 when the runtime is there at the end, 1 when it is not: the installers
 // go on either way, and the program's own dialog covers a missing runtime at start.
+// With --shortcut-app-id <id> <shortcut> it does only that: it gives the Start-menu shortcut that
+// an installer has just made the AppUserModelID the program gives its process (neither NSIS nor
+// wixl can set a shortcut's properties), status 0 when done, 1 with a line saying what failed.
 
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include <string>
 
 #include "packaging/windows/runtime-setup/bootstrapper_download.h"
 #include "packaging/windows/runtime-setup/bootstrapper_source.h"
 #include "packaging/windows/runtime-setup/runtime_installed.h"
+#include "packaging/windows/runtime-setup/shortcut_app_id.h"
 #include "packaging/windows/runtime-setup/signature_check.h"
 
 namespace {
@@ -154,10 +160,31 @@ std::wstring install_runtime() {
   return {};
 }
 
+// --shortcut-app-id <id> <shortcut>; nothing when the command line is not that mode.
+int run_shortcut_app_id_mode() {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) {
+    return -1;
+  }
+  int status = -1;
+  if (count == 4 && std::wstring(arguments[1]) == L"--shortcut-app-id") {
+    const std::wstring failure = set_shortcut_app_id(arguments[3], arguments[2]);
+    print_line(failure.empty() ? std::wstring(L"The shortcut's AppUserModelID is ") + arguments[2]
+                               : L"The shortcut's AppUserModelID was not set: " + failure);
+    status = failure.empty() ? 0 : 1;
+  }
+  LocalFree(arguments);
+  return status;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR command_line,
                     int /*show*/) {
+  if (const int status = run_shortcut_app_id_mode(); status >= 0) {
+    return status;
+  }
   const std::wstring arguments(command_line);
   const bool show = arguments.find(L"--show") != std::wstring::npos;
   const bool report_only = arguments.find(L"--report") != std::wstring::npos;
