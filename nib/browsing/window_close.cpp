@@ -6,11 +6,12 @@ CloseStep WindowClose::close_requested() {
   switch (state_) {
     case State::open:
     case State::prompting:  // the user chose "Stay" before: ask again
+    case State::closed:     // the window was held open after its page agreed: ask again
       state_ = State::asking;
       waits_ = 0;
       return CloseStep::ask_page;
     case State::asking:  // the page's answer or the wait's end is still to come
-    case State::closed:
+    case State::ended:
       return CloseStep::nothing;
   }
   return CloseStep::nothing;
@@ -28,6 +29,7 @@ CloseStep WindowClose::page_closing() {
       state_ = State::closed;
       return CloseStep::close_window;
     case State::closed:
+    case State::ended:
       return CloseStep::nothing;
   }
   return CloseStep::nothing;
@@ -38,6 +40,14 @@ CloseStep WindowClose::page_stayed() {
     state_ = State::open;
   }
   return CloseStep::nothing;
+}
+
+CloseStep WindowClose::page_left() {
+  if (state_ == State::closed || state_ == State::ended) {
+    return CloseStep::nothing;
+  }
+  state_ = State::closed;
+  return CloseStep::close_window;
 }
 
 CloseStep WindowClose::prompt_shown() {
@@ -61,10 +71,10 @@ CloseStep WindowClose::wait_ended(bool page_responsive) {
 }
 
 CloseStep WindowClose::session_ending() {
-  if (state_ == State::closed) {
+  if (state_ == State::closed || state_ == State::ended) {
     return CloseStep::nothing;
   }
-  state_ = State::closed;
+  state_ = State::ended;  // final: nothing asks the page any more
   return CloseStep::close_window;
 }
 

@@ -25,6 +25,9 @@ class WindowClose {
   CloseStep prompt_shown();
   // The user answered the prompt with "Stay", for an engine that reports it.
   CloseStep page_stayed();
+  // The page has been left (its unload handlers ran), even after the window went back to open:
+  // nothing of it is left to keep, and the window closes.
+  CloseStep page_left();
   // The short wait started by ask_page ended; `page_responsive`: the engine still hears from the
   // page's process (a loaded machine may be slow to run the handlers or show the prompt).
   CloseStep wait_ended(bool page_responsive);
@@ -32,11 +35,14 @@ class WindowClose {
   // closes at once without asking the page, whatever it was waiting for.
   CloseStep session_ending();
 
+  // A window whose page agreed is closed by its owner at once, or held open while other
+  // windows are asked (close_round.h); a close request for a held window asks its page again.
+
   // The page has been asked and its answer is awaited.
   bool asking_page() const { return state_ == State::asking || state_ == State::prompting; }
 
  private:
-  enum class State { open, asking, prompting, closed };
+  enum class State { open, asking, prompting, closed, ended };
   State state_ = State::open;
   int waits_ = 0;  // short waits since the page was asked
 };

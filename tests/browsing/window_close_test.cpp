@@ -7,7 +7,16 @@
 namespace nib {
 namespace {
 
-enum class Input { close, page_closing, prompt, stayed, wait_ended, busy_wait_ended, session_end };
+enum class Input {
+  close,
+  page_closing,
+  prompt,
+  stayed,
+  left,
+  wait_ended,
+  busy_wait_ended,
+  session_end
+};
 
 CloseStep feed(WindowClose& close, Input input) {
   switch (input) {
@@ -19,6 +28,8 @@ CloseStep feed(WindowClose& close, Input input) {
       return close.prompt_shown();
     case Input::stayed:
       return close.page_stayed();
+    case Input::left:
+      return close.page_left();
     case Input::wait_ended:
       return close.wait_ended(false);
     case Input::busy_wait_ended:
@@ -82,11 +93,18 @@ TEST(WindowClose, Sequences) {
       {"window.close() runs the unload handlers first",
        {{I::page_closing, S::ask_page}, {I::page_closing, S::close_window}}},
       {"a stray wait end closes nothing", {{I::wait_ended, S::nothing}, {I::close, S::ask_page}}},
-      {"closed is final",
+      {"a window held open after its page agreed asks it again",
        {{I::close, S::ask_page},
         {I::page_closing, S::close_window},
-        {I::close, S::nothing},
-        {I::page_closing, S::nothing}}},
+        {I::page_closing, S::nothing},
+        {I::wait_ended, S::nothing},
+        {I::close, S::ask_page},
+        {I::page_closing, S::close_window}}},
+      {"a page left after the window went back to open still closes it, once",
+       {{I::close, S::ask_page},
+        {I::stayed, S::nothing},
+        {I::left, S::close_window},
+        {I::left, S::nothing}}},
       {"the session's end closes an open window without asking",
        {{I::session_end, S::close_window}, {I::page_closing, S::nothing}, {I::close, S::nothing}}},
       {"the session's end does not wait for the page's answer",
