@@ -39,4 +39,25 @@ DesktopRect app_window_frame(const RequestedFrame& requested, const DesktopRect&
   return frame;
 }
 
+DesktopRect cascaded(DesktopRect frame, const std::vector<DesktopRect>& taken,
+                     const DesktopRect& work_area, std::int32_t step) {
+  const auto on_top = [&frame](const DesktopRect& other) {
+    return other.x == frame.x && other.y == frame.y;
+  };
+  // Each move leaves one taken position behind, so one more try than there are windows settles
+  // it (or every spot along the way is taken, and the last is as good as any).
+  for (std::size_t tries = 0; tries <= taken.size(); ++tries) {
+    if (std::none_of(taken.begin(), taken.end(), on_top)) {
+      break;
+    }
+    const std::int64_t x = std::int64_t{frame.x} + step;
+    const std::int64_t y = std::int64_t{frame.y} + step;
+    const bool fits = x + frame.width <= std::int64_t{work_area.x} + work_area.width &&
+                      y + frame.height <= std::int64_t{work_area.y} + work_area.height;
+    frame.x = fits ? static_cast<std::int32_t>(x) : work_area.x;
+    frame.y = fits ? static_cast<std::int32_t>(y) : work_area.y;
+  }
+  return frame;
+}
+
 }  // namespace nib

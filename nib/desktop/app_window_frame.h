@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "nib/desktop/window_placement.h"
 
@@ -25,5 +26,12 @@ inline constexpr std::uint32_t kAppWindowHeight = 600;
 // window); then moved as little as needed to lie wholly inside `work_area`.
 DesktopRect app_window_frame(const RequestedFrame& requested, const DesktopRect& work_area,
                              const DesktopRect& anchor);
+
+// A new app window opens offset from the windows already open rather than exactly on top of one
+// of them (a copy of a document would hide the original): while its position is that of a window
+// in `taken` (their frames' positions), it moves `step` right and down; where that would leave
+// `work_area`, it starts again from the work area's top-left corner.
+DesktopRect cascaded(DesktopRect frame, const std::vector<DesktopRect>& taken,
+                     const DesktopRect& work_area, std::int32_t step);
 
 }  // namespace nib

@@ -47,5 +47,30 @@ TEST(AppWindowFrame, StaysOnTheWorkAreaWhenTheMainWindowHangsOffIt) {
             (DesktopRect{1920, 0, 800, 600}));
 }
 
+TEST(AppWindowFrame, CascadesOffTheWindowsAlreadyThere) {
+  const DesktopRect work{0, 0, 1000, 800};
+  const DesktopRect centre{100, 100, 800, 600};
+  const auto at = [](std::int32_t x, std::int32_t y) { return DesktopRect{x, y, 800, 600}; };
+  struct Row {
+    const char* what;
+    DesktopRect frame;
+    std::vector<DesktopRect> taken;
+    DesktopRect expected;
+  };
+  const Row rows[] = {
+      {"a free spot stays", centre, {at(0, 0), at(101, 100)}, centre},
+      {"on top of one: one step", centre, {centre}, at(132, 132)},
+      {"a chain of copies: past all of them",
+       centre,
+       {at(132, 132), centre, at(164, 164)},
+       {196, 196, 800, 600}},
+      {"off the work area: back to its corner", at(180, 180), {at(180, 180)}, at(0, 0)},
+      {"the corner taken too: a step from it", at(180, 180), {at(180, 180), at(0, 0)}, at(32, 32)},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(cascaded(row.frame, row.taken, work, 32), row.expected) << row.what;
+  }
+}
+
 }  // namespace
 }  // namespace nib
