@@ -40,9 +40,6 @@ void GtkPlatform::run_event_loop(PlatformHost& host, std::function<void()> on_re
 }
 
 void GtkPlatform::quit_event_loop() {
-  if (app_windows_) {
-    app_windows_->close_all();  // the program's windows have closed: its app windows go too
-  }
   loop_.quit();
 }
 
@@ -54,12 +51,17 @@ WindowCreation GtkPlatform::create_window(const WindowSetup& setup,
       return std::move(*error);
     }
     environment_ = std::move(std::get<std::unique_ptr<WebkitEnvironment>>(created));
-    app_windows_ = std::make_unique<AppWindows>(*host_);
     startup_mark("engine-context-made");
   }
-  auto webview = std::make_unique<WebkitWebview>(*environment_, setup, *host_,
-                                                 std::move(first_page_committed));
-  webview->open_app_windows_with(app_windows_.get());
+  std::unique_ptr<WebkitWebview> webview;
+  if (setup.related) {
+    // Every window here is this backend's, around a web view of its own.
+    auto& opener = static_cast<WebkitWebview&>(setup.related->opener->webview());
+    webview = std::make_unique<WebkitWebview>(opener, *setup.definition);
+  } else {
+    webview = std::make_unique<WebkitWebview>(*environment_, setup, *host_,
+                                              std::move(first_page_committed));
+  }
   return std::unique_ptr<PlatformWindow>(
       std::make_unique<GtkPlatformWindow>(setup, std::move(webview), *host_));
 }

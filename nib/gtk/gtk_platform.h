@@ -5,7 +5,6 @@
 #include "nib/gtk/system/gtk_displays.h"
 #include "nib/gtk/system/gtk_event_loop.h"
 #include "nib/gtk/webkit/webkit_environment.h"
-#include "nib/gtk/window/app_windows.h"
 #include "nib/shell/platform.h"
 
 namespace nib::gtk {
@@ -29,7 +28,6 @@ class GtkPlatform final : public Platform {
   PlatformHost* host_ = nullptr;
   // Made with the first window: its data folder failing is that window's failure.
   std::unique_ptr<WebkitEnvironment> environment_;
-  std::unique_ptr<AppWindows> app_windows_;  // made with the environment; closed before it
 };
 
 }  // namespace nib::gtk

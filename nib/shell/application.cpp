@@ -13,7 +13,6 @@
 #include "nib/shell/connection_warm_up.h"
 #include "nib/shell/fatal.h"
 #include "nib/shell/groups/event/host_events.h"
-#include "nib/shell/new_window_policy.h"
 #include "nib/shell/private_origin.h"
 #include "nib/shell/start_address.h"
 #include "nib/shell/test_seam.h"
@@ -96,6 +95,7 @@ void Application::create_window(std::size_t index) {
       .updates = desktop_.updates ? &*desktop_.updates : nullptr,
       .zoom = page_zoom(definition),
       .badge = app_badge(),
+      .related = std::nullopt,
   };
   // A backend may report the first page before create_window() returns. The window is in the
   // registry only once it has returned, so such an early report waits until then: whatever the
@@ -150,30 +150,6 @@ ChannelReply Application::handle_channel_call(const ChannelRequest& request) {
   return channel_.handle(request);
 }
 
-void Application::new_window_requested(std::string_view url) {
-  // What the engine did not tell counts as a link the user clicked; it opens no app window.
-  NewWindowRequest request;
-  request.url = url;
-  request.user_gesture = true;
-  (void)act_on_new_window(request, {});
-}
-
-NewWindowAction Application::answer_new_window(const NewWindowRequest& request) {
-  return act_on_new_window(request, desktop_.app_origin);
-}
-
-NewWindowAction Application::act_on_new_window(const NewWindowRequest& request,
-                                               std::string_view app_origin) {
-  const NewWindowAction action = decide_new_window(request, app_origin, app_windows_open_);
-  if (action == NewWindowAction::system_handler) {
-    // A handler that cannot be started leaves nothing to report to: the page asked for a window.
-    (void)launcher_.open_with_default_handler(request.url);
-  } else if (action != NewWindowAction::nothing) {
-    ++app_windows_open_;
-  }
-  return action;
-}
-
 TopNavigation Application::answer_top_navigation(const TopNavigationRequest& request) {
   const TopNavigation decided = decide_top_navigation(request);
   if (decided == TopNavigation::system_handler) {
@@ -186,12 +162,6 @@ TopNavigation Application::answer_top_navigation(const TopNavigationRequest& req
 std::string Application::app_window_title(std::string_view page_title,
                                           std::string_view page_address) {
   return nib::app_window_title(page_title, page_address, desktop_.app_origin);
-}
-
-void Application::app_window_closed() {
-  if (app_windows_open_ > 0) {
-    --app_windows_open_;
-  }
 }
 
 void Application::window_creation_failed(std::string_view error) {
@@ -212,9 +182,11 @@ void Application::window_destroyed(std::string_view label) {
   }
   state_.menus.forget_window(label);
   const std::string destroyed(label);  // `label` may belong to the window removed next
-  windows_.remove(label);
+  windows_.remove(destroyed);
   window_event(destroyed, window_events::Destroyed{});
-  if (windows_.empty()) {
+  window_gone(destroyed);
+  if (windows_.empty() && !quitting_) {
+    quitting_ = true;  // the app windows closed with the last configured window end here too
     platform_->quit_event_loop();
   }
 }
@@ -231,15 +203,6 @@ void Application::window_event(std::string_view window_label, const WindowEvent&
 
 void Application::page_committed(std::string_view webview_label) {
   state_.events.drop_webview(webview_label);
-}
-
-void Application::quit_requested() {
-  // Each window's page may keep it open; the loop ends when the last one has closed.
-  for (const std::string& label : windows_.window_labels()) {
-    if (PlatformWindow* window = windows_.find_window(label)) {
-      window->request_close();
-    }
-  }
 }
 
 void Application::session_ending() {

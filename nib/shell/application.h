@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "nib/browsing/close_round.h"
 #include "nib/desktop/window_memory.h"
 #include "nib/shell/app.h"
 #include "nib/shell/command_channel.h"
@@ -21,8 +23,10 @@ namespace nib {
 // and answers what the platform asks while the event loop runs.
 //
 // On the loop's first event it creates the configured windows one after the other, each once
-// the previous one has committed its first page, then calls the setup hook once. When the last
-// window has closed the loop ends.
+// the previous one has committed its first page, then calls the setup hook once. Pages open app
+// windows (new_window_policy.h), registered beside the configured ones under labels of their
+// own; they close with the last configured window. When the last window has closed the loop
+// ends.
 class Application final : public PlatformHost {
  public:
   // Registers the built-in command groups.
@@ -44,9 +48,8 @@ class Application final : public PlatformHost {
   // PlatformHost
   AssetResponse serve_private_asset(std::string_view request_uri) override;
   ChannelReply handle_channel_call(const ChannelRequest& request) override;
-  void new_window_requested(std::string_view url) override;
-  NewWindowAction answer_new_window(const NewWindowRequest& request) override;
-  void app_window_closed() override;
+  NewWindowAnswer answer_new_window(std::string_view opener_label,
+                                    const NewWindowRequest& request) override;
   TopNavigation answer_top_navigation(const TopNavigationRequest& request) override;
   std::string app_window_title(std::string_view page_title, std::string_view page_address) override;
   void window_destroyed(std::string_view label) override;
@@ -56,12 +59,21 @@ class Application final : public PlatformHost {
   void page_committed(std::string_view webview_label) override;
   void quit_requested() override;
   void session_ending() override;
+  bool page_agreed_to_close(std::string_view label) override;
+  void page_kept_window(std::string_view label) override;
   void menu_item_activated(std::string_view window_label, std::uint64_t item_rid) override;
 
  private:
   void create_window(std::size_t index);
   void call_setup_hook();
-  NewWindowAction act_on_new_window(const NewWindowRequest& request, std::string_view app_origin);
+  // application_windows.cpp: app windows and closing windows together.
+  PlatformWindow* open_app_window(std::string_view opener_label, bool sized_by_page);
+  DesktopRect place_app_window(std::string_view opener_label, std::string_view label,
+                               const RequestedFrame& features) const;
+  const WindowDefinition* definition_of(std::string_view label) const;
+  void follow(RoundStep step);
+  std::vector<std::string> closing_order() const;
+  void window_gone(std::string_view label);
   // application_desktop.cpp: the remembered first window and hand-overs from later starts.
   std::optional<WindowPlacement> remembered_placement(const WindowDefinition& definition);
   void remembered_window_event(std::string_view window_label, const WindowEvent& event);
@@ -87,7 +99,11 @@ class Application final : public PlatformHost {
   std::vector<SecondStart> early_second_starts_;  // arrived before the setup hook ran
   bool set_up_ = false;
   bool session_ended_ = false;  // no window is created any more
-  std::size_t app_windows_open_ = 0;
+  CloseRound close_round_;
+  bool quitting_ = false;
+  // The definitions the app windows were made from, by label, for as long as they are open.
+  std::map<std::string, std::unique_ptr<WindowDefinition>, std::less<>> app_definitions_;
+  std::size_t app_windows_made_ = 0;  // numbers their labels
 };
 
 }  // namespace nib

@@ -14,6 +14,7 @@
 #include "nib/core/image.h"
 #include "nib/core/window_definition.h"
 #include "nib/desktop/app_badge.h"
+#include "nib/desktop/app_window_frame.h"
 #include "nib/desktop/window_placement.h"
 #include "nib/desktop/zoom_memory.h"
 #include "nib/shell/displays.h"
@@ -23,6 +24,20 @@
 #include "nib/update/update_settings.h"
 
 namespace nib {
+
+// An app window: a window whose web view is related to the web view of window `opener_label`
+// (a page there asked for it). The backend makes the view related to the opener's (same
+// session; the page keeps its opener where it asked), loads no start page (the engine loads what
+// the page asked for), and gives it no channel: the setup's page scripts are empty.
+struct RelatedWindow {
+  std::string opener_label;
+  PlatformWindow* opener = nullptr;  // made by the same backend
+  // Where the window goes, from what the engine reports of the page's window features (logical
+  // pixels; empty where the page asked nothing or the engine does not tell): the frame's position
+  // and the content size in device pixels, fitted to the work area and cascaded off the windows
+  // open (app_window_frame.h). Call it once the features are known.
+  std::function<DesktopRect(const RequestedFrame& features)> place;
+};
 
 // Everything a backend needs to create one window and its web view.
 struct WindowSetup {
@@ -49,6 +64,8 @@ struct WindowSetup {
   // The app's badge, shared by every window: the hosted origin's top-level documents get the
   // Badging API, whose count the backend shows on the launcher. Null: the API is absent.
   std::shared_ptr<AppBadge> badge;
+  // Set for an app window (start_address then empty); nothing for a configured window.
+  std::optional<RelatedWindow> related;
 };
 
 using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;
@@ -67,7 +84,9 @@ class Platform {
   virtual void run_event_loop(PlatformHost& host, std::function<void()> on_ready) = 0;
   virtual void quit_event_loop() = 0;
 
-  // Creates and shows a window with its web view, which starts loading the start address.
+  // Creates and shows a window with its web view, which starts loading the start address. An app
+  // window (WindowSetup::related) shows once its page is ready, and is created while the engine
+  // waits for its answer to the page's request (PlatformHost::answer_new_window).
   // Returns the window, or the error that kept it from being created. `first_page_committed`
   // runs once, when the web view has committed its first page (or that load failed), so that
   // scripts evaluated afterwards run in that page and not in the blank document before it.

@@ -12,6 +12,8 @@
 
 namespace nib {
 
+class PlatformWindow;
+
 // What a platform backend asks of the framework while its event loop runs. Every method is
 // called on the event-loop thread.
 class PlatformHost {
@@ -24,21 +26,21 @@ class PlatformHost {
   // A call that arrived through the command channel.
   virtual ChannelReply handle_channel_call(const ChannelRequest& request) = 0;
 
-  // A page asked for a new window (a link with target "_blank", window.open). The framework
-  // opens no window of its own for it.
-  virtual void new_window_requested(std::string_view url) = 0;
-
-  // A page asked for a new window, with what the engine told of the request. Answers what the
-  // backend does with it (new_window_policy.h); the system's handler has been handed the address
-  // already. For app_popup and app_window the backend opens an app window whose web view is
-  // related to the asking one (it shares its session and keeps the opener where the page asked),
-  // loads no start page and has no page scripts and no channel; when that window is gone, or
-  // could not be opened, the backend calls app_window_closed().
-  virtual NewWindowAction answer_new_window(const NewWindowRequest& request) {
+  // A page of window `opener_label` asked for a new window, with what the engine told of the
+  // request. Answers what became of it (new_window_policy.h): the system's handler has been handed
+  // the address already, and for app_popup and app_window the framework has made the app window
+  // through Platform::create_window (WindowSetup::related) and registered it: `window` is it, for
+  // the backend to hand its web view to the engine. `window` is null when none was made.
+  struct NewWindowAnswer {
+    NewWindowAction action = NewWindowAction::nothing;
+    PlatformWindow* window = nullptr;
+  };
+  virtual NewWindowAnswer answer_new_window(std::string_view opener_label,
+                                            const NewWindowRequest& request) {
+    (void)opener_label;
     (void)request;
-    return NewWindowAction::nothing;
+    return {};
   }
-  virtual void app_window_closed() {}
 
   // The title an app window shows for its page (app_window_title.h): the page's title, with its
   // origin before it when the page is not of the application's origin.
@@ -77,13 +79,23 @@ class PlatformHost {
     (void)closing;
   }
 
-  // The user asked to quit (Ctrl+Q where the desktop has that key): every window is asked to
-  // close as its own close button would (PlatformWindow::request_close).
+  // The user asked to quit (Ctrl+Q where the desktop has that key): every window's page is asked
+  // in turn, as its own close button would ask it (PlatformWindow::request_close), and the
+  // windows close together once every page agreed (close_round.h).
   virtual void quit_requested() {}
 
   // The session is ending (a termination signal, the desktop's logout or shutdown): every window
   // closes without asking its page (PlatformWindow::end_session), and the loop ends.
   virtual void session_ending() {}
+  // The page of window `label` agreed to close (or did not answer in time). Answers whether the
+  // backend closes the window now; false: the window stays open while other windows' pages are
+  // asked, and the framework closes it later (PlatformWindow::close_now) or keeps it.
+  virtual bool page_agreed_to_close(std::string_view label) {
+    (void)label;
+    return true;
+  }
+  // The page of window `label` keeps it open (its user chose "Stay").
+  virtual void page_kept_window(std::string_view label) { (void)label; }
 
   // The web view committed a new document: what the previous one registered with the host
   // (event listeners) is gone.

@@ -58,8 +58,12 @@ class PlatformWindow {
   virtual void set_maximized(bool maximized) = 0;
 
   // Closes the window as its close button does: the page's unload handlers run first and may
-  // keep it open.
+  // keep it open; the backend then reports the page's answer (PlatformHost::page_agreed_to_close,
+  // page_kept_window).
   virtual void request_close() {}
+  // Closes the window now, without asking its page again (every page agreed, or the window's
+  // opener chain lost its configured window). The backend reports window_destroyed().
+  virtual void close_now() {}
 
   // Closes the window at once without asking its page: the session is ending. The window reports
   // CloseRequested and is destroyed as for any close.

@@ -10,8 +10,61 @@ bool WindowRegistry::contains(std::string_view window_label) const {
 }
 
 void WindowRegistry::add(std::string window_label, std::vector<std::string> webview_labels,
-                         std::unique_ptr<PlatformWindow> window) {
-  windows_.push_back({std::move(window_label), std::move(webview_labels), std::move(window)});
+                         std::unique_ptr<PlatformWindow> window, std::string opener) {
+  windows_.push_back(
+      {std::move(window_label), std::move(webview_labels), std::move(window), std::move(opener)});
+}
+
+const WindowRegistry::Entry* WindowRegistry::find(std::string_view window_label) const {
+  auto it = std::find_if(windows_.begin(), windows_.end(),
+                         [&](const Entry& entry) { return entry.label == window_label; });
+  return it != windows_.end() ? &*it : nullptr;
+}
+
+std::size_t WindowRegistry::app_window_count() const {
+  return static_cast<std::size_t>(std::count_if(
+      windows_.begin(), windows_.end(), [](const Entry& entry) { return !entry.opener.empty(); }));
+}
+
+std::size_t WindowRegistry::depth(std::string_view window_label) const {
+  std::size_t depth = 0;
+  const Entry* entry = find(window_label);
+  // Openers are registered before what they open, so the walk ends; the bound guards anyway.
+  while (entry != nullptr && !entry->opener.empty() && depth <= windows_.size()) {
+    ++depth;
+    const Entry* opener = find(entry->opener);
+    if (opener == nullptr) {
+      ++depth;  // its opener closed: it was at least one app window below a configured one
+      break;
+    }
+    entry = opener;
+  }
+  return depth;
+}
+
+bool WindowRegistry::is_app_window(std::string_view window_label) const {
+  const Entry* entry = find(window_label);
+  return entry != nullptr && !entry->opener.empty();
+}
+
+std::vector<std::string> WindowRegistry::configured_labels() const {
+  std::vector<std::string> labels;
+  for (const Entry& entry : windows_) {
+    if (entry.opener.empty()) {
+      labels.push_back(entry.label);
+    }
+  }
+  return labels;
+}
+
+std::vector<std::string> WindowRegistry::app_window_labels() const {
+  std::vector<std::string> labels;
+  for (const Entry& entry : windows_) {
+    if (!entry.opener.empty()) {
+      labels.push_back(entry.label);
+    }
+  }
+  return labels;
 }
 
 std::unique_ptr<PlatformWindow> WindowRegistry::remove(std::string_view window_label) {
@@ -26,12 +79,8 @@ std::unique_ptr<PlatformWindow> WindowRegistry::remove(std::string_view window_l
 }
 
 PlatformWindow* WindowRegistry::find_window(std::string_view window_label) const {
-  for (const Entry& entry : windows_) {
-    if (entry.label == window_label) {
-      return entry.window.get();
-    }
-  }
-  return nullptr;
+  const Entry* entry = find(window_label);
+  return entry != nullptr ? entry->window.get() : nullptr;
 }
 
 std::optional<WindowRegistry::Webview> WindowRegistry::find_webview(

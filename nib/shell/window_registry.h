@@ -21,9 +21,10 @@ class WindowRegistry {
   };
 
   bool contains(std::string_view window_label) const;
-  // The window must not be registered yet (see contains()).
+  // The window must not be registered yet (see contains()). `opener`: for an app window (one a
+  // page opened), the label of the window whose page opened it; empty for a configured window.
   void add(std::string window_label, std::vector<std::string> webview_labels,
-           std::unique_ptr<PlatformWindow> window);
+           std::unique_ptr<PlatformWindow> window, std::string opener = {});
   // Removes and returns the window, if it is registered.
   std::unique_ptr<PlatformWindow> remove(std::string_view window_label);
   bool empty() const { return windows_.empty(); }
@@ -36,6 +37,16 @@ class WindowRegistry {
   std::optional<Webview> find_webview_window(std::string_view label) const;
 
   std::vector<std::string> window_labels() const;
+
+  // App windows: how many are open, and how many app windows lie between a window and the
+  // configured window at the head of its openers (0 for a configured window; an opener that
+  // closed counts as one more app window).
+  std::size_t app_window_count() const;
+  std::size_t depth(std::string_view window_label) const;
+  bool is_app_window(std::string_view window_label) const;
+  // The labels of the configured windows and of the app windows, each in creation order.
+  std::vector<std::string> configured_labels() const;
+  std::vector<std::string> app_window_labels() const;
   std::vector<Webview> webviews() const;
 
  private:
@@ -43,7 +54,9 @@ class WindowRegistry {
     std::string label;
     std::vector<std::string> webview_labels;
     std::unique_ptr<PlatformWindow> window;
+    std::string opener;
   };
+  const Entry* find(std::string_view window_label) const;
   std::vector<Entry> windows_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "nib/shell/builder.h"
@@ -30,6 +31,7 @@ SystemLauncher& platform_system_launcher() {
 namespace {
 
 using testing::FakePlatform;
+using testing::FakeWindow;
 using testing::RecordingLauncher;
 
 class ScriptedService final : public Service {
@@ -159,49 +161,244 @@ TEST_F(ApplicationTest, TheHostedOriginIsWarmedByTheBackendOrElseByTheStartPage)
   }
 }
 
-TEST_F(ApplicationTest, ServesThePrivateOriginAndHandsNewWindowsToTheSystem) {
-  run([this](FakePlatform& platform, Application&) {
+TEST_F(ApplicationTest, ServesThePrivateOrigin) {
+  run([](FakePlatform& platform, Application&) {
     const AssetResponse page = platform.host().serve_private_asset("nib://localhost/");
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(std::find(page.headers.begin(), page.headers.end(),
                         std::pair<std::string, std::string>{"Access-Control-Allow-Origin",
                                                             "nib://localhost"}),
               page.headers.end());
-    for (const char* url : {"https://example.org/a", "mailto:a@b.c", "tel:+123", "HTTP://x.y/",
-                            "ftp://example.org/", "javascript:alert(1)", "about:blank", "",
-                            "nib://localhost/index.html", "file:///etc/passwd"}) {
-      platform.host().new_window_requested(url);
-    }
-    EXPECT_EQ(launcher_.opened, (std::vector<std::string>{"https://example.org/a", "mailto:a@b.c",
-                                                          "tel:+123", "HTTP://x.y/"}));
   });
 }
 
-TEST_F(ApplicationTest, CountsOpenAppWindowsAndHandsOtherSitesToTheSystem) {
-  run([this](FakePlatform& platform, Application& application) {
-    DesktopBehaviour desktop;
-    desktop.app_origin = "https://app.example";
-    application.set_desktop(std::move(desktop));
-    NewWindowRequest popup;
-    popup.url = "https://login.example/auth";
-    popup.trigger = NewWindowTrigger::script;
-    popup.user_gesture = true;
-    popup.opener_url = "https://app.example/";
-    for (std::size_t i = 0; i < kMaxAppWindows; ++i) {
-      EXPECT_EQ(platform.host().answer_new_window(popup), NewWindowAction::app_popup) << i;
-    }
-    EXPECT_EQ(platform.host().answer_new_window(popup), NewWindowAction::nothing);
-    platform.host().app_window_closed();
-    EXPECT_EQ(platform.host().answer_new_window(popup), NewWindowAction::app_popup);
+NewWindowRequest sign_in_popup() {
+  NewWindowRequest popup;
+  popup.url = "https://login.example/auth";
+  popup.trigger = NewWindowTrigger::script;
+  popup.user_gesture = true;
+  popup.opener_url = "https://app.example/";
+  return popup;
+}
 
-    NewWindowRequest link = popup;
-    link.trigger = NewWindowTrigger::link;
-    EXPECT_EQ(platform.host().answer_new_window(link), NewWindowAction::system_handler);
-    // The engine-blind path never opens an app window, even for the app's own origin.
-    platform.host().new_window_requested("https://app.example/doc");
-    EXPECT_EQ(launcher_.opened,
-              (std::vector<std::string>{"https://login.example/auth", "https://app.example/doc"}));
+// App windows are windows of the registry: labelled, counted and nested from it, made through
+// the platform as related windows, and gone through window_destroyed.
+TEST_F(ApplicationTest, AppWindowsAreRegisteredCountedAndLimitedFromTheRegistry) {
+  app_origin_ = "https://app.example";
+  std::optional<App> app;
+  const SetupHook keep_app = [&app](App& given) -> std::optional<std::string> {
+    app.emplace(given);
+    return std::nullopt;
+  };
+  run(
+      [this, &app](FakePlatform& platform, Application&) {
+        platform.commits[0]();
+        ASSERT_TRUE(app.has_value());
+        const NewWindowRequest popup = sign_in_popup();
+        std::vector<std::string> labels;
+        for (std::size_t i = 0; i < kMaxAppWindows; ++i) {
+          const auto answer = platform.host().answer_new_window("main", popup);
+          ASSERT_EQ(answer.action, NewWindowAction::app_popup) << i;
+          ASSERT_EQ(answer.window, platform.windows.back()) << i;
+          const WindowSetup& setup = platform.setups.back();
+          ASSERT_TRUE(setup.related.has_value());
+          EXPECT_EQ(setup.related->opener_label, "main");
+          EXPECT_EQ(setup.related->opener, platform.windows[0]);
+          EXPECT_TRUE(setup.page_scripts.empty());
+          EXPECT_TRUE(setup.start_address.empty());
+          labels.push_back(setup.definition->label);
+        }
+        EXPECT_EQ(labels.front(), "app-window-1");
+        EXPECT_EQ(labels.back(), "app-window-8");
+        EXPECT_TRUE(app->get_webview_window("app-window-3"));
+        EXPECT_EQ(platform.host().answer_new_window("main", popup).action,
+                  NewWindowAction::nothing);
+        platform.host().window_destroyed("app-window-3");
+        EXPECT_FALSE(app->get_webview_window("app-window-3"));
+        const auto again = platform.host().answer_new_window("main", popup);
+        EXPECT_EQ(again.action, NewWindowAction::app_popup);
+        EXPECT_EQ(platform.setups.back().definition->label, "app-window-9");
+
+        // Pop-ups of pop-ups nest three deep, counted from the registry's openers.
+        for (const auto& label : labels) {
+          if (label != "app-window-3") platform.host().window_destroyed(label);
+        }
+        std::string opener = "main";
+        for (int depth = 1; depth <= 3; ++depth) {
+          const auto nested = platform.host().answer_new_window(opener, popup);
+          ASSERT_EQ(nested.action, NewWindowAction::app_popup) << depth;
+          opener = platform.setups.back().definition->label;
+        }
+        EXPECT_EQ(platform.host().answer_new_window(opener, popup).action,
+                  NewWindowAction::nothing);
+
+        // A link to another site goes to the system's handler and makes no window.
+        NewWindowRequest link = popup;
+        link.trigger = NewWindowTrigger::link;
+        const std::size_t made = platform.setups.size();
+        EXPECT_EQ(platform.host().answer_new_window("main", link).action,
+                  NewWindowAction::system_handler);
+        EXPECT_EQ(platform.setups.size(), made);
+        EXPECT_EQ(launcher_.opened, std::vector<std::string>{"https://login.example/auth"});
+        EXPECT_EQ(platform.quits, 0);
+      },
+      keep_app);
+}
+
+// Where app windows open: 800 by 600 logical pixels over the opener's centre or as the page asked,
+// inside the work area, and never exactly on top of a window already open.
+TEST_F(ApplicationTest, AppWindowsArePlacedOverTheirOpenerAndCascade) {
+  app_origin_ = "https://app.example";
+  run([](FakePlatform& platform, Application&) {
+    platform.commits[0]();
+    platform.fake_displays.screen.scale_factor = 1;
+    // The opener: 1200 by 820 with its frame at (10, 0); the work area 1920 by 1040.
+    const auto place = [&platform](RequestedFrame features) {
+      return platform.setups.back().related->place(features);
+    };
+    ASSERT_EQ(platform.host().answer_new_window("main", sign_in_popup()).action,
+              NewWindowAction::app_popup);
+    EXPECT_EQ(place({}), (DesktopRect{210, 110, 800, 600}));
+    RequestedFrame asked;
+    asked.width = 400;
+    asked.height = 300;
+    EXPECT_EQ(place(asked), (DesktopRect{410, 260, 400, 300}));
+    asked.x = 5000;
+    asked.y = 20;
+    EXPECT_EQ(place(asked), (DesktopRect{1520, 20, 400, 300}));
+    platform.windows.back()->frame_position = {210, 110};
+
+    // A second window over the same opener steps off the first.
+    NewWindowRequest link;
+    link.url = "https://app.example/doc";
+    link.user_gesture = true;
+    link.opener_url = "https://app.example/";
+    ASSERT_EQ(platform.host().answer_new_window("main", link).action, NewWindowAction::app_window);
+    EXPECT_EQ(place({}), (DesktopRect{242, 142, 800, 600}));
+    // A link's window takes no features from the page.
+    EXPECT_EQ(place(asked), (DesktopRect{242, 142, 800, 600}));
   });
+}
+
+// Closing several windows: "main" and two app windows whose pages may keep unsaved work. Every
+// page is asked, one at a time; nothing closes before all agreed; one "Stay" keeps everything.
+TEST_F(ApplicationTest, ClosingWindowsTogetherAsksEveryPageFirst) {
+  enum class Do { quit, close, agree, stay };
+  struct Step {
+    Do what;
+    std::string label;                // the window acted on (close, agree, stay)
+    std::vector<std::string> asked;   // windows whose page this step asked
+    std::vector<std::string> closed;  // windows this step closed, in order
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int quits;
+  };
+  const std::string a1 = "app-window-1";
+  const std::string a2 = "app-window-2";
+  const Case cases[] = {
+      {"Ctrl+Q asks the newest window first and closes all once all agreed",
+       {{Do::quit, "", {a2}, {}},
+        {Do::agree, a2, {a1}, {}},
+        {Do::agree, a1, {"main"}, {}},
+        {Do::agree, "main", {}, {a2, a1, "main"}}},
+       1},
+      {"one Stay in any window keeps every window",
+       {{Do::quit, "", {a2}, {}},
+        {Do::agree, a2, {a1}, {}},
+        {Do::stay, a1, {}, {}},
+        // main's own close later: the app windows are asked again before anything closes
+        {Do::agree, "main", {a2}, {}}},
+       0},
+      {"Stay then Ctrl+Q: the next quit asks again",
+       {{Do::close, a1, {a1}, {}},
+        {Do::stay, a1, {}, {}},
+        {Do::quit, "", {a2}, {}},
+        {Do::agree, a2, {a1}, {}},
+        {Do::stay, a1, {}, {}}},
+       0},
+      {"Ctrl+Q, Stay, then Ctrl+W in main asks the app windows before anything closes",
+       {{Do::quit, "", {a2}, {}},
+        {Do::stay, a2, {}, {}},
+        {Do::close, "main", {"main"}, {}},
+        {Do::agree, "main", {a2}, {}},
+        {Do::agree, a2, {a1}, {}},
+        {Do::agree, a1, {}, {a2, a1, "main"}}},
+       1},
+      {"closing the main window: a Stay in an app window keeps main too",
+       {{Do::close, "main", {"main"}, {}},
+        {Do::agree, "main", {a2}, {}},
+        {Do::stay, a2, {}, {}},
+        {Do::close, "main", {"main"}, {}}},
+       0},
+      {"an app window closes alone when its page agrees",
+       {{Do::close, a1, {a1}, {}}, {Do::agree, a1, {}, {a1}}, {Do::quit, "", {a2}, {}}},
+       0},
+  };
+  app_origin_ = "https://app.example";
+  for (const Case& c : cases) {
+    context_ = quillmere::make_app_context();
+    run([&c](FakePlatform& platform, Application&) {
+      platform.commits[0]();
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(platform.host().answer_new_window("main", sign_in_popup()).action,
+                  NewWindowAction::app_popup);
+      }
+      std::map<std::string, FakeWindow*> windows{{"main", platform.windows[0]},
+                                                 {"app-window-1", platform.windows[1]},
+                                                 {"app-window-2", platform.windows[2]}};
+      std::map<std::string, int> requests;
+      int index = 0;
+      for (const Step& step : c.steps) {
+        const std::size_t closed_before = platform.closed_now.size();
+        for (auto& [label, window] : windows) {
+          requests[label] = window != nullptr ? window->close_requests : 0;
+        }
+        switch (step.what) {
+          case Do::quit:
+            platform.host().quit_requested();
+            break;
+          case Do::close:
+            windows.at(step.label)->request_close();  // the window's own close button
+            break;
+          case Do::agree:
+            // The backend closes the window itself when the program says so.
+            if (platform.host().page_agreed_to_close(step.label)) {
+              platform.closed_now.push_back(step.label);
+              platform.host().window_destroyed(step.label);
+            }
+            break;
+          case Do::stay:
+            platform.host().page_kept_window(step.label);
+            break;
+        }
+        std::vector<std::string> asked;
+        for (auto& [label, window] : windows) {
+          const bool gone = std::find(platform.closed_now.begin(), platform.closed_now.end(),
+                                      label) != platform.closed_now.end();
+          if (!gone && window->close_requests > requests[label] && label != step.label) {
+            asked.push_back(label);
+          }
+          if (!gone && step.what == Do::close && label == step.label) {
+            asked.push_back(label);
+          }
+        }
+        // The order of the asks is the order of the steps: one page at a time.
+        const std::vector<std::string> closed(
+            platform.closed_now.begin() + static_cast<std::ptrdiff_t>(closed_before),
+            platform.closed_now.end());
+        EXPECT_EQ(asked, step.asked) << c.name << ", step " << index;
+        EXPECT_EQ(closed, step.closed) << c.name << ", step " << index;
+        for (const std::string& label : closed) {
+          windows[label] = nullptr;
+        }
+        std::erase_if(windows, [](const auto& entry) { return entry.second == nullptr; });
+        ++index;
+      }
+      EXPECT_EQ(platform.quits, c.quits) << c.name;
+    });
+  }
 }
 
 TEST_F(ApplicationTest, QuitsWhenTheLastWindowHasClosed) {

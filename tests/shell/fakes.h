@@ -33,7 +33,7 @@ class FakeWindow final : public PlatformWindow {
   PlatformWebview& webview() override { return web; }
   std::string title() const override { return window_title; }
   PhysicalPosition inner_position() const override { return {10, 20}; }
-  PhysicalPosition outer_position() const override { return {10, 0}; }
+  PhysicalPosition outer_position() const override { return frame_position; }
   PhysicalSize inner_size() const override { return {1200, 800}; }
   PhysicalSize outer_size() const override { return {1200, 820}; }
   double scale_factor() const override { return 1.5; }
@@ -55,6 +55,7 @@ class FakeWindow final : public PlatformWindow {
   void present(std::string_view startup_id) override { presented.emplace_back(startup_id); }
   void request_close() override { ++close_requests; }
   void end_session() override { ++sessions_ended; }
+  void close_now() override { on_close_now(); }  // may delete this window
   std::optional<std::string> set_menu(const MenuNode* menu) override {
     menu_bars.push_back(menu == nullptr ? "" : menu_outline(*menu));
     return std::nullopt;
@@ -92,6 +93,8 @@ class FakeWindow final : public PlatformWindow {
   std::string window_title = "quillmere";
   int close_requests = 0;
   int sessions_ended = 0;
+  std::function<void()> on_close_now = [] {};
+  PhysicalPosition frame_position{10, 0};
   bool maximized = false;
   bool resizable = true;
 };
@@ -130,6 +133,11 @@ class FakePlatform final : public Platform {
     }
     commits.push_back(std::move(first_page_committed));
     auto window = std::make_unique<FakeWindow>();
+    // A window closed by the program goes as a backend's does: it reports itself destroyed.
+    window->on_close_now = [this, label = setup.definition->label] {
+      closed_now.push_back(label);
+      host_->window_destroyed(label);
+    };
     windows.push_back(window.get());
     return std::unique_ptr<PlatformWindow>(std::move(window));
   }
@@ -146,7 +154,8 @@ class FakePlatform final : public Platform {
   std::function<void(FakePlatform&)> after_ready;
   std::vector<WindowSetup> setups;
   std::vector<std::function<void()>> commits;
-  std::vector<FakeWindow*> windows;
+  std::vector<FakeWindow*> windows;     // closed ones dangle
+  std::vector<std::string> closed_now;  // labels of the windows the program closed
   int quits = 0;
 
  private:

@@ -11,14 +11,19 @@ constexpr guint kPageAnswerWaitMs = 3000;
 
 }  // namespace
 
-PageClose::PageClose(WebKitWebView* view, std::function<void()> close_window)
-    : view_(view), close_window_(std::move(close_window)) {
+PageClose::PageClose(WebKitWebView* view, std::function<void()> agreed,
+                     std::function<void()> stayed)
+    : view_(view), agreed_(std::move(agreed)), stayed_(std::move(stayed)) {
   g_signal_connect(view_, "close", G_CALLBACK(on_close), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
 }
 
 PageClose::~PageClose() {
   stop_waiting();
+  if (probe_ != nullptr) {
+    g_cancellable_cancel(probe_);  // its callback still runs, and sees the cancellation
+    g_object_unref(probe_);
+  }
   g_signal_handlers_disconnect_by_data(view_, this);
 }
 
@@ -45,7 +50,7 @@ void PageClose::follow(CloseStep step) {
       return;
     case CloseStep::close_window:
       stop_waiting();
-      close_window_();  // may destroy this object: nothing after it
+      agreed_();  // may destroy this object: nothing after it
       return;
   }
 }
@@ -67,8 +72,35 @@ gboolean PageClose::on_script_dialog(WebKitWebView* /*view*/, WebKitScriptDialog
   if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
     auto* close = static_cast<PageClose*>(self);
     close->follow(close->state_.prompt_shown());
+    if (close->probe_ == nullptr) {
+      close->probe_ = g_cancellable_new();
+      constexpr const char* kProbe = "0";
+      webkit_web_view_evaluate_javascript(close->view_, kProbe, -1, "nib-close-probe", nullptr,
+                                          close->probe_, on_prompt_answered, close);
+    }
   }
   return FALSE;  // the engine shows its own prompt
+}
+
+void PageClose::on_prompt_answered(GObject* view, GAsyncResult* result, gpointer self) {
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (value != nullptr) {
+    g_object_unref(value);
+  }
+  const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) != FALSE;
+  g_clear_error(&error);
+  if (cancelled) {
+    return;  // this object is gone
+  }
+  auto* close = static_cast<PageClose*>(self);
+  g_clear_object(&close->probe_);
+  // "Leave" would have been reported before this: the page stayed.
+  if (close->state_.asking_page()) {
+    close->follow(close->state_.page_stayed());
+    close->stayed_();
+  }
 }
 
 gboolean PageClose::on_wait_ended(gpointer self) {

@@ -82,12 +82,10 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
                          [](gpointer label) { delete static_cast<std::string*>(label); });
 }
 
-WebkitWebview::WebkitWebview(WebkitWebview& opener)
-    : WebkitWebview(opener.environment_, opener.definition_, opener.host_, {}, opener.view_.get(),
+WebkitWebview::WebkitWebview(WebkitWebview& opener, const WindowDefinition& definition)
+    : WebkitWebview(opener.environment_, definition, opener.host_, {}, opener.view_.get(),
                     opener.product_name_) {
-  app_windows_ = opener.app_windows_;
   root_ = opener.root_;
-  depth_ = opener.depth_ + 1;
   zoom_ = opener.zoom_;
   start_at_kept_zoom();
   badge_ = opener.badge_;
@@ -187,8 +185,8 @@ void WebkitWebview::print() {
   dialogs_->print();
 }
 
-void WebkitWebview::on_close(std::function<void()> close_window) {
-  close_ = std::make_unique<PageClose>(view_.get(), std::move(close_window));
+void WebkitWebview::on_close(std::function<void()> agreed, std::function<void()> stayed) {
+  close_ = std::make_unique<PageClose>(view_.get(), std::move(agreed), std::move(stayed));
 }
 
 void WebkitWebview::request_close() {
@@ -282,7 +280,7 @@ void WebkitWebview::on_download_started(WebKitWebContext* /*context*/, WebKitDow
   if (webkit_download_get_web_view(download) != webview->view_.get()) {
     return;
   }
-  if (webview->depth_ == 0 || webview->committed_) {
+  if (webview->root_ == webview || webview->committed_) {
     webview->downloads_.add(download);
     return;
   }
@@ -465,13 +463,9 @@ gboolean WebkitWebview::on_decide_policy(WebKitWebView* view, WebKitPolicyDecisi
   return FALSE;
 }
 
-GtkWindow* WebkitWebview::anchor() const {
-  GtkWidget* toplevel = gtk_widget_get_toplevel(root_->widget());
-  return GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
-}
-
-// window.open and links or forms with a target: the framework decides (new_window_policy.h);
-// an app window gets a web view related to this one, anything else no view at all.
+// window.open and links or forms with a target: the framework decides (new_window_policy.h) and
+// makes the app window, whose web view (related to this one) goes to the engine; anything else
+// gets no view at all.
 GtkWidget* WebkitWebview::on_create(WebKitWebView* view, WebKitNavigationAction* action,
                                     gpointer self) {
   auto* webview = static_cast<WebkitWebview*>(self);
@@ -485,19 +479,12 @@ GtkWidget* WebkitWebview::on_create(WebKitWebView* view, WebKitNavigationAction*
   request.user_gesture = webkit_navigation_action_is_user_gesture(action) != FALSE;
   // The engine does not tell whether the page asked for no opener.
   request.opener_url = opener != nullptr ? opener : "";
-  request.opener_depth = webview->depth_;
-  const NewWindowAction decided = webview->host_.answer_new_window(request);
-  if (decided != NewWindowAction::app_popup && decided != NewWindowAction::app_window) {
+  const auto answer = webview->host_.answer_new_window(webview->definition_.label, request);
+  if (answer.window == nullptr) {
     return nullptr;
   }
-  WebKitWebView* created =
-      webview->app_windows_ != nullptr
-          ? webview->app_windows_->open_app_window(*webview, decided == NewWindowAction::app_popup)
-          : nullptr;
-  if (created == nullptr) {
-    webview->host_.app_window_closed();
-  }
-  return created != nullptr ? GTK_WIDGET(created) : nullptr;
+  // This backend made the window, around one of its own web views.
+  return static_cast<WebkitWebview&>(answer.window->webview()).widget();
 }
 
 }  // namespace nib::gtk

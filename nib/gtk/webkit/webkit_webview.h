@@ -29,18 +29,6 @@ namespace nib::gtk {
 // web view of an app window, which has no channel).
 std::string_view webview_label_of(WebKitWebView* view);
 
-class WebkitWebview;
-
-// Opens the app windows that pages ask for (window.open, target "_blank"; new_window_policy.h).
-class AppWindowOpener {
- public:
-  virtual ~AppWindowOpener() = default;
-  // Makes an app window, not shown yet, around a web view related to `opener` and returns that
-  // view for the engine; nothing when it cannot. A pop-up (`sized_by_page`) takes the size and
-  // position the page asked for.
-  virtual WebKitWebView* open_app_window(WebkitWebview& opener, bool sized_by_page) = 0;
-};
-
 // One WebKitWebView: its settings, page scripts, background, new-window handling, the
 // completion of its first page, its error page and crash recovery (WebkitRecovery), the reload and
 // print shortcuts and its context menu.
@@ -49,19 +37,17 @@ class WebkitWebview final : public PlatformWebview {
   WebkitWebview(const WebkitEnvironment& environment, const WindowSetup& setup, PlatformHost& host,
                 std::function<void()> first_page_committed);
   // The web view of an app window that `opener` asked for: related to it (same session and web
-  // process, the page keeps its opener), with the opener's settings, and without page scripts,
-  // label or channel. It loads what the engine tells it to.
-  explicit WebkitWebview(WebkitWebview& opener);
+  // process, the page keeps its opener), with `definition`'s settings, and without page scripts,
+  // label or channel. It loads what the engine tells it to. Everything else is as for the
+  // configured window's view: the error page and crash recovery, permission prompts, keys,
+  // downloads, find bar and the page's close.
+  WebkitWebview(WebkitWebview& opener, const WindowDefinition& definition);
   ~WebkitWebview() override;
   WebkitWebview(const WebkitWebview&) = delete;
   WebkitWebview& operator=(const WebkitWebview&) = delete;
 
   GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
   WebKitWebView* view() const { return view_.get(); }
-  // Where pages of this web view and of the app windows it opens get their windows.
-  void open_app_windows_with(AppWindowOpener* opener) { app_windows_ = opener; }
-  // The top-level window of the configured window this web view or its openers belong to.
-  GtkWindow* anchor() const;
   // What the window holds: the web view with the restart bar above it and the download bar below.
   GtkWidget* content() const { return GTK_WIDGET(content_.get()); }
 
@@ -74,9 +60,9 @@ class WebkitWebview final : public PlatformWebview {
   void load(const std::string& address, const std::string& warm_up = {});
   // Opens the system print dialog for the page (Ctrl+P).
   void print();
-  // Closing runs the page's unload handlers first (PageClose); `close_window` then closes the
-  // window for good.
-  void on_close(std::function<void()> close_window);
+  // Closing runs the page's unload handlers first (PageClose); `agreed` runs once the page agreed
+  // to close (or did not answer), `stayed` when its user chose to stay.
+  void on_close(std::function<void()> agreed, std::function<void()> stayed);
   // The user, a key or the program asked to close the window.
   void request_close();
   // The session is ending: the window closes without asking the page.
@@ -143,10 +129,8 @@ class WebkitWebview final : public PlatformWebview {
   std::unique_ptr<RestartBar> restart_bar_;
   const WebkitEnvironment& environment_;
   const WindowDefinition& definition_;
-  std::string product_name_;  // the application's name, for the web view's own bars and prompts
-  AppWindowOpener* app_windows_ = nullptr;
+  std::string product_name_;    // the application's name, for the web view's own bars and prompts
   WebkitWebview* root_ = this;  // the configured window's web view at the head of openers
-  std::size_t depth_ = 0;       // app windows between this one and root_
 };
 
 }  // namespace nib::gtk

@@ -96,6 +96,10 @@ GtkPlatformWindow::GtkPlatformWindow(const WindowSetup& setup,
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   connect_window_events(definition.drag_drop_enabled);
 
+  if (setup.related) {
+    open_as_app_window(*setup.related);
+    return;
+  }
   webview_->load(setup.start_address, setup.warm_up_address);
   if (definition.maximized) {
     gtk_window_maximize(window_);
@@ -123,6 +127,7 @@ GtkPlatformWindow::~GtkPlatformWindow() {
     gtk_widget_destroy(popup_);
   }
   g_signal_handlers_disconnect_by_data(gtk_widget_get_settings(GTK_WIDGET(window_)), this);
+  g_signal_handlers_disconnect_by_data(webview_->widget(), this);
   if (!destroyed_) {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));

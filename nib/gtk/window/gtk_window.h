@@ -51,6 +51,7 @@ class GtkPlatformWindow final : public PlatformWindow {
   void present(std::string_view startup_id) override;
   void request_close() override;
   void end_session() override;
+  void close_now() override;
   std::optional<std::string> set_menu(const MenuNode* menu) override;
   std::optional<std::string> popup_menu(const MenuNode& menu,
                                         std::optional<MenuPosition> position) override;
@@ -68,6 +69,12 @@ class GtkPlatformWindow final : public PlatformWindow {
   void clear_menu_bar();
 
   static void on_destroy(GtkWidget* widget, gpointer self);
+  // gtk_window_placement.cpp: an app window shows once its page is ready, where the framework
+  // places it from the page's features; its title follows its page's.
+  void open_as_app_window(const RelatedWindow& related);
+  static void on_ready_to_show(WebKitWebView* view, gpointer self);
+  static void on_page_title(GObject* view, GParamSpec* property, gpointer self);
+  void move_and_size(const DesktopRect& device_frame);
   static void on_theme_changed(GObject* settings, GParamSpec* property, gpointer self);
   void apply_background();
   void apply_placement(const WindowPlacement& placement);
@@ -86,6 +93,10 @@ class GtkPlatformWindow final : public PlatformWindow {
   bool minimizable_;
   bool always_on_top_;
   bool destroyed_ = false;
+  // For an app window: where the framework places it, and where it stood before its page had
+  // said anything (logical pixels), which the engine starts the page's features from.
+  std::function<DesktopRect(const RequestedFrame&)> place_;
+  DesktopRect first_frame_;
   std::optional<PhysicalSize> last_size_;
   std::optional<PhysicalPosition> last_position_;
   std::unique_ptr<MenuTarget> menu_target_;

@@ -11,10 +11,13 @@ void GtkPlatformWindow::connect_window_events(bool take_file_drops) {
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
-  webview_->on_close([this] {
-    host_.window_event(label_, window_events::CloseRequested{});
-    gtk_widget_destroy(GTK_WIDGET(window_));  // may delete this window
-  });
+  webview_->on_close(
+      [this] {
+        if (host_.page_agreed_to_close(label_)) {
+          close_now();  // may delete this window
+        }
+      },
+      [this] { host_.page_kept_window(label_); });
   g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_factor), this);
   if (take_file_drops) {
     report_file_drops(webview_->widget(), host_, label_);
@@ -66,6 +69,14 @@ void GtkPlatformWindow::request_close() {
 
 void GtkPlatformWindow::end_session() {
   webview_->end_session();
+}
+
+void GtkPlatformWindow::close_now() {
+  if (destroyed_) {
+    return;
+  }
+  host_.window_event(label_, window_events::CloseRequested{});
+  gtk_widget_destroy(GTK_WIDGET(window_));  // may delete this window
 }
 
 void GtkPlatformWindow::on_scale_factor(GObject* /*widget*/, GParamSpec* /*property*/,
