@@ -84,6 +84,18 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
   if (auto* error = std::get_if<std::string>(&folder)) {
     return std::move(*error);
   }
+  // An app window's web view is made in its opener's environment (the same profile).
+  ComPtr<wv2::ICoreWebView2Environment> opener_environment;
+  if (setup.related) {
+    // Every window here is this backend's, around a web view of its own.
+    auto* opener = dynamic_cast<Webview2Webview*>(&setup.related->opener->webview());
+    if (opener != nullptr) {
+      opener_environment = opener->environment();
+    }
+    if (!opener_environment) {
+      return std::string("the opener has no web view yet");
+    }
+  }
   auto created = Win32Window::create(setup, *host_);
   if (auto* error = std::get_if<std::string>(&created)) {
     return std::move(*error);
@@ -94,6 +106,14 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
     show_fatal_error_dialog(product, message);
   });
   Win32Window* shown = window.get();  // holds the web view, so outlives its events
+  PlatformHost* host = host_;
+  const std::string label = setup.definition->label;
+  std::function<void(const RequestedFrame&)> place;
+  if (setup.related) {
+    place = [shown, where = setup.related->place](const RequestedFrame& features) {
+      shown->place_app_window(where(features));
+    };
+  }
   auto webview = Webview2Webview::start({
       .runtime = &runtime_,
       // The program's own folder unless the engine loader's documented inputs move it.
@@ -104,8 +124,18 @@ WindowCreation Win32Platform::create_window(const WindowSetup& setup,
       .host = host_,
       .first_page_committed = std::move(first_page_committed),
       .fullscreen_requested = [shown](bool fullscreen) { shown->set_fullscreen(fullscreen); },
-      .close_window = [shown] { shown->close_soon(); },
-      .page_loaded = update_page_loaded,
+      .close_window =
+          [shown, host, label] {
+            if (host->page_agreed_to_close(label)) {
+              shown->close_soon();
+            }
+          },
+      .page_loaded = setup.related ? std::function<void(const std::string&)>() : update_page_loaded,
+      .page_stayed = [host, label] { host->page_kept_window(label); },
+      .run_after = run_on_loop_after,
+      .related_environment = std::move(opener_environment),
+      .place = std::move(place),
+      .show = [shown] { shown->show_app_window(); },
   });
   window->attach_webview(std::move(webview));
   if (setup.updates != nullptr) {

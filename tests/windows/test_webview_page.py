@@ -22,6 +22,26 @@ class CloseTest(unittest.TestCase):
         self.assertEqual(run.details("step")[-1], "navigation-completed")
         self.assertEqual(run.names().count("close-sent"), 2)
 
+    def test_a_stay_the_engine_never_reports_leaves_the_window_closable(self):
+        # No navigation starts or completes after "Stay": after a few seconds the window is open
+        # again, and the next close asks the page again.
+        run = stand_in_run.run(["page-keeps-silently:1", "close", "wait:4500", "close",
+                                "wait:2000", "navigation-completed"])
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertEqual(run.details("leave-page"), ["stay silently", "leave"])
+        self.assertEqual(run.details("navigate")[1:], ["about:blank", "about:blank"])
+        self.assertNotIn("navigation-completed", run.details("step"))  # closed before
+        self.assertEqual(run.names().count("close-sent"), 2)
+
+    def test_a_close_that_supersedes_a_load_under_way_closes_the_window(self):
+        # The load's cancelled completion is not the page's answer; the blank page's is.
+        run = stand_in_run.run(["load-under-way", "close", "wait:2000", "navigation-completed"])
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertEqual(run.details("leave-page"), ["leave"])
+        self.assertIn("failed status=14 http=0", run.details("navigation-completed"))
+        self.assertNotIn("navigation-completed", run.details("step"))  # closed before
+        self.assertEqual(run.names().count("close-sent"), 1)
+
     def test_window_close_from_the_page_asks_it_and_ends_with_0(self):
         run = stand_in_run.run(["window-close-requested", "wait:2000", "navigation-completed"])
         self.assertEqual(run.status, 0, run.stderr)

@@ -37,7 +37,11 @@ class PopupsTest(unittest.TestCase):
         self.assertEqual(run.details("filter")[2:],
                          ["*nib.localhost* context=0 kinds=0xffffffff",
                           "*nib-ipc.localhost* context=0 kinds=0xffffffff"])
-        self.assertEqual(run.details("add-script")[3:], [])
+        # Of the scripts only the one that hands back the keys the page left alone (the same key
+        # decisions as the main window's): none of the program's page scripts, no channel.
+        scripts = run.details("add-script")
+        self.assertEqual(len(scripts), 4)
+        self.assertTrue(scripts[3].startswith("// The keys the page left alone"), scripts[3])
 
     def test_the_page_closing_itself_closes_the_window_and_not_the_program(self):
         names = self.names()

@@ -154,7 +154,9 @@ struct ICoreWebView2WebResourceResponse;
   H(ICoreWebView2MoveFocusRequestedEventHandler, "69035451-6dc7-4cb8-9bce-b2bd70ad289f",    \
     (ICoreWebView2Controller*, ICoreWebView2MoveFocusRequestedEventArgs*))                  \
   H(ICoreWebView2ZoomFactorChangedEventHandler, "b52d71d6-c4df-4543-a90c-64a3e60f38cb",     \
-    (ICoreWebView2Controller*, IUnknown*))
+    (ICoreWebView2Controller*, IUnknown*))                                                  \
+  H(ICoreWebView2DocumentTitleChangedEventHandler, "f5f2b923-953e-4042-9f95-f3a118e1afd4",  \
+    (ICoreWebView2*, IUnknown*))
 
 #define NIB_WV2_ENVIRONMENT_METHODS(M)                                               \
   M(CreateCoreWebView2Controller,                                                    \
@@ -361,6 +363,7 @@ struct ICoreWebView2WebResourceResponse;
   M(GetDeferral, (ICoreWebView2Deferral**)) \
   M(get_WindowFeatures, (ICoreWebView2WindowFeatures**))
 
+// What window.open asked for (read-only).
 #define NIB_WV2_WINDOW_FEATURES_METHODS(M) \
   M(get_HasPosition, (BOOL*))              \
   M(get_HasSize, (BOOL*))                  \
@@ -453,7 +456,8 @@ struct ICoreWebView2WebResourceResponse;
   M(get_IsRedirected, (BOOL*))                               \
   M(get_RequestHeaders, (ICoreWebView2HttpRequestHeaders**)) \
   M(get_Cancel, (BOOL*))                                     \
-  M(put_Cancel, (BOOL))
+  M(put_Cancel, (BOOL))                                      \
+  M(get_NavigationId, (UINT64*))
 
 #define NIB_WV2_DEFERRAL_METHODS(M) M(Complete, ())
 

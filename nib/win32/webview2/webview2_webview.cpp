@@ -13,7 +13,6 @@
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/update/update_bar.h"
 #include "nib/win32/webview2/accelerator_keys.h"
-#include "nib/win32/webview2/app_windows.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
 #include "nib/win32/webview2/com_ptr.h"
@@ -22,6 +21,7 @@
 #include "nib/win32/webview2/navigation_events.h"
 #include "nib/win32/webview2/page_close.h"
 #include "nib/win32/webview2/permission_requests.h"
+#include "nib/win32/webview2/related_views.h"
 #include "nib/win32/webview2/tab_out.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
@@ -34,7 +34,8 @@ using namespace wv2;
 struct Webview2Webview::State {
   PlatformHost* host = nullptr;
   HWND window = nullptr;
-  std::string label;
+  std::string label;         // the web view's, for the channel: empty for an app window
+  std::string window_label;  // the window's, for the pages it opens
   std::wstring start_address;
   // The private-origin address the program itself is navigating to, until the engine starts it.
   std::string own_navigation;
@@ -65,7 +66,43 @@ struct Webview2Webview::State {
   EventRegistrationToken resource_token{};
   EventRegistrationToken new_window_token{};
 
-  void fail(std::string_view what, HRESULT result) const {
+  // An app window's: the opener's environment, until the first controller is made in it; the
+  // page's request it answers, until its web view went to it.
+  bool related = false;
+  ComPtr<ICoreWebView2Environment> opener_environment;
+  ComPtr<ICoreWebView2NewWindowRequestedEventArgs> request;
+  ComPtr<ICoreWebView2Deferral> deferral;
+  bool handed_over = false;
+  std::function<void(const RequestedFrame&)> place;
+  std::function<void()> show;
+  std::function<void()> close_window;
+
+  // The page's request ends: with the web view, or with none.
+  void answer_request(ICoreWebView2* new_window) {
+    if (!request) {
+      return;
+    }
+    if (new_window != nullptr) {
+      request->put_NewWindow(new_window);
+    }
+    request->put_Handled(TRUE);
+    if (deferral) {
+      deferral->Complete();
+    }
+    request.reset();
+    deferral.reset();
+  }
+
+  void fail(std::string_view what, HRESULT result) {
+    if (related) {
+      // An app window that cannot be made is no reason to end the program: the page gets none.
+      answer_request(nullptr);
+      handed_over = true;
+      if (close_window) {
+        close_window();
+      }
+      return;
+    }
     host->window_creation_failed(std::string(what) + ": " + hresult_text(result));
   }
 };
@@ -127,7 +164,7 @@ void new_document(Webview2Webview::State& state) {
 
 // Applies the window definition's settings; false (after reporting it) when the engine refuses
 // one: a page must never run with developer tools or scripts other than the definition says.
-bool apply_settings(const Webview2Webview::State& state) {
+bool apply_settings(Webview2Webview::State& state) {
   ComPtr<ICoreWebView2Settings> settings;
   HRESULT result = state.webview->get_Settings(settings.put());
   if (SUCCEEDED(result) && !settings) {
@@ -254,9 +291,8 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   }
 
   // No window of the engine's own: the framework decides where the address goes.
-  result = listen_for_new_windows(
-      *state->webview.get(), {state->host, state->environment, state->window, 0, state->devtools},
-      &state->new_window_token);
+  result = listen_for_new_windows(*state->webview.get(), *state->host, state->window_label,
+                                  &state->new_window_token);
 
   if (!registered("could not listen for new-window requests", result)) {
     return false;
@@ -300,6 +336,27 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered("could not listen for keys", result)) {
     return false;
   }
+  if (state->related) {
+    // An app window's title follows its page's.
+    EventRegistrationToken title_token{};
+    result = state->webview->add_DocumentTitleChanged(
+        handler<ICoreWebView2DocumentTitleChangedEventHandler, ICoreWebView2*,
+                IUnknown*>([weak](ICoreWebView2* sender, IUnknown*) {
+          auto held = weak.lock();
+          LPWSTR title = nullptr;
+          if (held && sender != nullptr && SUCCEEDED(sender->get_DocumentTitle(&title))) {
+            const std::wstring text = take_co_task_text(title);
+            if (!text.empty()) {
+              SetWindowTextW(held->window, text.c_str());
+            }
+          }
+          return S_OK;
+        }).get(),
+        &title_token);
+    if (!registered("could not listen for the page's title", result)) {
+      return false;
+    }
+  }
   if (!state->zoom_keys || !state->zoom) {
     return true;
   }
@@ -317,6 +374,19 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
       }).get(),
       &token);
   return registered("could not listen for zoom changes", result);
+}
+
+// An app window's web view goes to the page's request once the engine has made it; the window
+// shows then.
+void hand_over(Webview2Webview::State& state) {
+  if (state.handed_over || !state.webview || !state.request) {
+    return;
+  }
+  state.handed_over = true;
+  state.answer_request(state.webview.get());
+  if (state.show) {
+    state.show();
+  }
 }
 
 // The page scripts run at the start of every document; the start page is loaded once the
@@ -390,6 +460,10 @@ void on_controller(const std::shared_ptr<Webview2Webview::State>& state,
   if (GetActiveWindow() == state->window) {
     focus_page(*controller);  // typing goes to the page from the start
   }
+  if (state->related && !state->handed_over) {
+    hand_over(*state);  // the engine loads what the page asked for
+    return;
+  }
   add_page_scripts(state);
 }
 
@@ -418,8 +492,12 @@ void on_environment(const std::shared_ptr<Webview2Webview::State>& state,
   }
 }
 
-// Starts the engine's set-up from a new environment.
+// Starts the engine's set-up from a new environment (an app window's first: its opener's).
 void begin(const std::shared_ptr<Webview2Webview::State>& state) {
+  if (auto opener = std::exchange(state->opener_environment, {})) {
+    on_environment(state, opener.get());
+    return;
+  }
   const StatePointer weak = state;
   const HRESULT result = create_environment(
       *state->runtime, state->user_data_folder, state->options.get(),
@@ -476,7 +554,13 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   const WindowDefinition& definition = *start.setup->definition;
   state->host = start.host;
   state->window = start.window;
-  state->label = definition.label;
+  state->related = start.setup->related.has_value();
+  state->label = state->related ? std::string() : definition.label;  // no channel for app windows
+  state->window_label = definition.label;
+  state->opener_environment = std::move(start.related_environment);
+  state->place = std::move(start.place);
+  state->show = std::move(start.show);
+  state->close_window = start.close_window;
   state->start_address = to_utf16(start.setup->start_address);
   for (const std::string& script : start.setup->page_scripts) {
     state->page_scripts.push_back(to_utf16(script));
@@ -527,7 +611,8 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
           held->host->window_creation_failed(what);
         }
       }});
-  state->close = std::make_shared<PageClose>(std::move(start.close_window));
+  state->close = std::make_shared<PageClose>(
+      std::move(start.close_window), std::move(start.page_stayed), std::move(start.run_after));
   begin(state);
   return std::unique_ptr<Webview2Webview>(new Webview2Webview(std::move(state)));
 }
@@ -535,6 +620,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
 Webview2Webview::Webview2Webview(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 Webview2Webview::~Webview2Webview() {
+  state_->answer_request(nullptr);  // an app window gone before its web view was made
   if (state_->controller) {
     state_->controller->Close();
   }
@@ -594,6 +680,21 @@ bool Webview2Webview::take_focus() {
   }
   focus_page(*state_->controller.get());
   return true;
+}
+
+ComPtr<ICoreWebView2Environment> Webview2Webview::environment() const {
+  return state_->environment;
+}
+
+void Webview2Webview::answer_new_window_request(
+    ComPtr<ICoreWebView2NewWindowRequestedEventArgs> args, ComPtr<ICoreWebView2Deferral> deferral,
+    const RequestedFrame& features) {
+  state_->request = std::move(args);
+  state_->deferral = std::move(deferral);
+  if (state_->place) {
+    state_->place(features);
+  }
+  hand_over(*state_);  // at once where the engine made the web view already
 }
 
 bool Webview2Webview::request_close() {

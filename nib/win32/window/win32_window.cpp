@@ -158,7 +158,7 @@ std::variant<std::unique_ptr<Win32Window>, std::string> Win32Window::create(
   if (definition.fullscreen || (setup.placement && setup.placement->fullscreen)) {
     window->enter_fullscreen();
   }
-  if (definition.visible) {
+  if (definition.visible && !setup.related) {  // an app window shows once its page is there
     int show = definition.focus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE;
     if (definition.maximized || window->restored_maximized_) show = SW_SHOWMAXIMIZED;
     ShowWindow(window->window_, show);
@@ -201,8 +201,27 @@ void Win32Window::close_soon() {
 }
 
 void Win32Window::close_now() {
+  close_soon();  // the engine may be in an event of this window's web view
+}
+
+void Win32Window::destroy_now() {
   host_.window_event(label_, window_events::CloseRequested{});
   DestroyWindow(window_);  // WM_DESTROY reports it; may delete this window
+}
+
+void Win32Window::place_app_window(const DesktopRect& frame) {
+  const unsigned dpi = window_dpi(window_);
+  RECT outer{0, 0, static_cast<LONG>(frame.width), static_cast<LONG>(frame.height)};
+  adjust_window_rect_for_dpi(outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                             static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), dpi);
+  SetWindowPos(window_, nullptr, frame.x, frame.y, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::show_app_window() {
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+  (void)webview_->take_focus();  // a sign-in page takes typing at once
 }
 
 LRESULT CALLBACK Win32Window::window_procedure(HWND window, UINT message, WPARAM wparam,
@@ -281,11 +300,11 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_CLOSE:
       // The page has its say first, as in a browser; the web view has the window closed then.
       if (definition_.closable && !webview_->request_close()) {
-        close_now();
+        destroy_now();
       }
       return 0;
     case kCloseNowMessage:
-      close_now();
+      destroy_now();
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;  // the session may end: nothing is kept open for it

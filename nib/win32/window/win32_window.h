@@ -38,6 +38,10 @@ class Win32Window final : public PlatformWindow {
   void close_soon();
   // Fullscreen (no frame, covering the monitor) or back to where the window was before.
   void set_fullscreen(bool fullscreen);
+  // An app window: where it goes (frame position and content size in device pixels), and its
+  // showing, activated, once its web view is the page's.
+  void place_app_window(const DesktopRect& frame);
+  void show_app_window();
 
   PlatformWebview& webview() override;
   std::string title() const override;
@@ -68,6 +72,8 @@ class Win32Window final : public PlatformWindow {
   void present(std::string_view startup_id) override;  // window_placement.cpp
   void request_close() override;
   void end_session() override;
+  // Closes the window for good once the current message is done (as close_soon()).
+  void close_now() override;
 
   // The colour the client area is painted in now.
   Color background() const;
@@ -80,7 +86,7 @@ class Win32Window final : public PlatformWindow {
   void enter_fullscreen();
   void leave_fullscreen();
   void take_file_drops();
-  void close_now();
+  void destroy_now();
   void report_resized(WPARAM kind);
   void report_moved();
   void report_activation(WPARAM state);
@@ -93,7 +99,6 @@ class Win32Window final : public PlatformWindow {
   bool restored_maximized_ = false;
   DWORD style() const;
   WindowMenus& menus();
-  static void close_every_window();
 
   HWND window_ = nullptr;
   HICON icon_ = nullptr;

@@ -13,7 +13,7 @@ WindowMenus& Win32Window::menus() {
     WindowMenus::Actions actions;
     actions.edit = [this](std::string_view command) { webview_->run_editing_command(command); };
     actions.toggle_fullscreen = [this] { set_fullscreen(!fullscreen_); };
-    actions.quit = [] { close_every_window(); };
+    actions.quit = [this] { host_.quit_requested(); };
     menus_ = std::make_unique<WindowMenus>(window_, host_, label_, std::move(actions));
   }
   return *menus_;
@@ -39,20 +39,6 @@ std::optional<std::string> Win32Window::popup_menu(const MenuNode& menu,
   }
   menus().popup(menu, at);
   return std::nullopt;
-}
-
-void Win32Window::close_every_window() {
-  // Closing every window ends the loop the way closing the last one does.
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM) -> BOOL {
-        if (GetWindowLongPtrW(window, GWLP_WNDPROC) ==
-            reinterpret_cast<LONG_PTR>(&Win32Window::window_procedure)) {
-          PostMessageW(window, WM_CLOSE, 0, 0);
-        }
-        return TRUE;
-      },
-      0);
 }
 
 }  // namespace nib::win32

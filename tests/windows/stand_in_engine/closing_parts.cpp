@@ -30,6 +30,11 @@ ClosingWebview::Answer ClosingWebview::leave_page() {
     record("leave-page", "no answer");
     return Answer::none;
   }
+  if (silent_stays_ > 0) {
+    --silent_stays_;
+    record("leave-page", "stay silently");
+    return Answer::stay_silently;
+  }
   if (stays_ > 0) {
     --stays_;
     record("leave-page", "stay");

@@ -12,7 +12,7 @@ namespace stand_in {
 // navigation fails as cancelled) or "Leave" (it completes). A hung page answers nothing. The page
 // may also call window.close() (WindowCloseRequested).
 struct ClosingWebview : WindowWebview {
-  enum class Answer { leave, stay, none };
+  enum class Answer { leave, stay, stay_silently, none };
 
   ClosingWebview() = default;
   ClosingWebview(const ClosingWebview&) = delete;
@@ -24,6 +24,8 @@ struct ClosingWebview : WindowWebview {
 
   // The next `stays` navigations away are answered "Stay" at the prompt.
   void page_asks(int stays) { stays_ = stays; }
+  // ... answered "Stay", after which the engine reports nothing at all of the navigation.
+  void page_keeps_silently(int stays) { silent_stays_ = stays; }
   // The page stops answering.
   void page_hangs() { hung_ = true; }
   // The page calls window.close().
@@ -33,6 +35,7 @@ struct ClosingWebview : WindowWebview {
 
  private:
   int stays_ = 0;
+  int silent_stays_ = 0;
   bool hung_ = false;
   std::vector<ICoreWebView2WindowCloseRequestedEventHandler*> close_handlers_;
 };

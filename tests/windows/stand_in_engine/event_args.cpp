@@ -14,14 +14,20 @@ bool runtime_lacks(const char* interface_name) {
   return names.find(std::string(",") + interface_name + ",") != std::string::npos;
 }
 
-NavigationCompletedArgs::NavigationCompletedArgs(bool success, int status, int http_status)
+NavigationCompletedArgs::NavigationCompletedArgs(bool success, int status, int http_status,
+                                                 UINT64 id)
     : Com(runtime_lacks("ICoreWebView2NavigationCompletedEventArgs2")
               ? std::initializer_list<GUID>{ICoreWebView2NavigationCompletedEventArgs::iid}
               : std::initializer_list<GUID>{ICoreWebView2NavigationCompletedEventArgs::iid,
                                             ICoreWebView2NavigationCompletedEventArgs2::iid}),
       success_(success),
       status_(status),
-      http_status_(http_status) {}
+      http_status_(http_status),
+      id_(id) {}
+HRESULT NavigationCompletedArgs::get_NavigationId(UINT64* id) {
+  *id = id_;
+  return S_OK;
+}
 HRESULT NavigationCompletedArgs::get_IsSuccess(BOOL* success) {
   *success = success_ ? TRUE : FALSE;
   return S_OK;
@@ -109,10 +115,15 @@ HRESULT MessageArgs::get_WebMessageAsJson(LPWSTR* json) {
   return S_OK;
 }
 
-NavigationStartingArgs::NavigationStartingArgs(std::wstring uri, bool gesture)
+NavigationStartingArgs::NavigationStartingArgs(std::wstring uri, UINT64 id, bool gesture)
     : Com({ICoreWebView2NavigationStartingEventArgs::iid}),
       uri_(std::move(uri)),
+      id_(id),
       gesture_(gesture) {}
+HRESULT NavigationStartingArgs::get_NavigationId(UINT64* id) {
+  *id = id_;
+  return S_OK;
+}
 HRESULT NavigationStartingArgs::get_IsUserInitiated(BOOL* gesture) {
   *gesture = gesture_ ? TRUE : FALSE;
   return S_OK;

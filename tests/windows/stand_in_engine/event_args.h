@@ -47,8 +47,9 @@ struct MessageArgsBase : ICoreWebView2WebMessageReceivedEventArgs {
 class NavigationCompletedArgs final : public Com<NavigationCompletedArgsBase> {
  public:
   // `status` is a COREWEBVIEW2_WEB_ERROR_STATUS; `http_status` 0 when no answer arrived.
-  NavigationCompletedArgs(bool success, int status, int http_status);
+  NavigationCompletedArgs(bool success, int status, int http_status, UINT64 id = 0);
   HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* success) override;
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override;
   HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* status) override;
   HRESULT STDMETHODCALLTYPE get_HttpStatusCode(int* status) override;
 
@@ -56,6 +57,7 @@ class NavigationCompletedArgs final : public Com<NavigationCompletedArgsBase> {
   bool success_;
   int status_;
   int http_status_;
+  UINT64 id_;
 };
 
 class ProcessFailedArgs final : public Com<ProcessFailedArgsBase> {
@@ -103,15 +105,17 @@ class MessageArgs final : public Com<MessageArgsBase> {
 
 class NavigationStartingArgs final : public Com<NavigationStartingArgsBase> {
  public:
-  // `gesture`: a click of the user's is behind the navigation.
-  explicit NavigationStartingArgs(std::wstring uri, bool gesture = false);
+  // `id`: the navigation's; `gesture`: a click of the user's is behind the navigation.
+  explicit NavigationStartingArgs(std::wstring uri, UINT64 id = 0, bool gesture = false);
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
   HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* gesture) override;
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* id) override;
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
   bool cancelled() const { return cancelled_; }
 
  private:
   std::wstring uri_;
+  UINT64 id_;
   bool gesture_;
   bool cancelled_ = false;
 };

@@ -30,6 +30,10 @@
 // (the steps play with the hosted app as the top document)
 //   page-asks:<n>                the page has a beforeunload handler: the next <n> prompts
 //                                are answered "Stay", later ones "Leave"
+//   page-keeps-silently:<n>      the same, but after "Stay" the engine reports nothing of the
+//                                navigation (no start, no completion)
+//   load-under-way               a load of the hosted app starts and does not complete by itself;
+//                                a navigation away (the close's) supersedes it
 //   page-hangs                   the page stops answering (its prompt never ends)
 //   close                        the window is asked to close (WM_CLOSE)
 //   window-close-requested       the page calls window.close()

@@ -9,7 +9,9 @@
 //
 // QM_STAND_IN_PLAY=menus plays a page using menus instead (menu_play.h) after the start page;
 // QM_STAND_IN_PLAY=popups a page that opens a pop-up, which closes itself (the program's app
-// window, made with a deferral and handed to the engine).
+// window, made with a deferral and handed to the engine); QM_STAND_IN_PLAY=app-window a sign-in
+// pop-up with window features whose page meets a title, a certificate error, a permission
+// request and its renderer's end before it closes itself.
 // QM_STAND_IN_CLOSE_AFTER_MS sets how long the window stays before the close (300 ms when
 // unset). QM_STAND_IN_RUNTIME_VERSION sets the runtime version it reports ("120.0.2210.91" when
 // unset; "none": no runtime installed), QM_STAND_IN_VERSION_DELAY_MS how long it takes to tell
@@ -35,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/windows/stand_in_engine/app_window_parts.h"
 #include "tests/windows/stand_in_engine/closing_parts.h"
 #include "tests/windows/stand_in_engine/com_base.h"
 #include "tests/windows/stand_in_engine/dialog_watch.h"
@@ -252,31 +255,6 @@ class NewWindowDeferral final : public Com<DeferralBase> {
   std::function<void()> done_;
 };
 
-// What window.open's features asked for: a size (500 x 600) and a place, or nothing.
-class WindowFeatures final : public Com<WindowFeaturesBase> {
- public:
-  explicit WindowFeatures(bool sized) : Com({ICoreWebView2WindowFeatures::iid}), sized_(sized) {}
-  HRESULT STDMETHODCALLTYPE get_HasPosition(BOOL* given) override {
-    *given = sized_ ? TRUE : FALSE;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_HasSize(BOOL* given) override {
-    *given = sized_ ? TRUE : FALSE;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_Left(UINT32* value) override { return given(100, value); }
-  HRESULT STDMETHODCALLTYPE get_Top(UINT32* value) override { return given(80, value); }
-  HRESULT STDMETHODCALLTYPE get_Width(UINT32* value) override { return given(500, value); }
-  HRESULT STDMETHODCALLTYPE get_Height(UINT32* value) override { return given(600, value); }
-
- private:
-  HRESULT given(UINT32 asked, UINT32* value) const {
-    *value = sized_ ? asked : 0;
-    return S_OK;
-  }
-  bool sized_;
-};
-
 class Webview;
 
 // A page's request for a new window: its address, whether a click of the user's is behind it
@@ -285,15 +263,11 @@ class Webview;
 // the new window's.
 class NewWindowArgs final : public Com<NewWindowArgsBase> {
  public:
-  NewWindowArgs(std::wstring uri, bool gesture, bool sized = false)
+  NewWindowArgs(std::wstring uri, bool gesture, WindowFeatures::Asked features = {})
       : Com({ICoreWebView2NewWindowRequestedEventArgs::iid}),
         uri_(std::move(uri)),
         gesture_(gesture),
-        sized_(sized) {}
-  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** features) override {
-    *features = new WindowFeatures(sized_);
-    return S_OK;
-  }
+        features_(features) {}
   ~NewWindowArgs() override;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
     *uri = co_task_copy(uri_);
@@ -308,6 +282,10 @@ class NewWindowArgs final : public Com<NewWindowArgsBase> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* webview) override;
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** features) override {
+    *features = new WindowFeatures(features_);
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
     deferred_ = true;
     AddRef();
@@ -326,7 +304,7 @@ class NewWindowArgs final : public Com<NewWindowArgsBase> {
  private:
   std::wstring uri_;
   bool gesture_;
-  bool sized_;
+  WindowFeatures::Asked features_;
   bool handled_ = false;
   bool deferred_ = false;
   Webview* new_window_ = nullptr;
@@ -366,7 +344,7 @@ class Controller;
 // The controller of the newest web view (the one a scenario's keys go to).
 Controller* current_controller = nullptr;
 
-class Webview final : public Com<ClosingWebview> {
+class Webview final : public Com<AppWindowWebview> {
  public:
   Webview(Environment* environment, HWND parent)
       : Com(webview_interfaces()), environment_(environment), parent_(parent) {}
@@ -464,7 +442,7 @@ class Webview final : public Com<ClosingWebview> {
   // The top document is about to go to `uri`; records whether the program let it, and goes
   // there when it did.
   bool navigate_top(const std::wstring& uri, bool gesture = false) {
-    auto* args = new NavigationStartingArgs(uri, gesture);
+    auto* args = new NavigationStartingArgs(uri, ++navigation_id_, gesture);
     for (auto* handler : starting_handlers_) handler->Invoke(this, args);
     const bool cancelled = args->cancelled();
     record("top-navigation", narrow(uri.c_str()) + (cancelled ? " cancelled" : " allowed"));
@@ -717,16 +695,49 @@ class Webview final : public Com<ClosingWebview> {
 
   // A navigation ends: its success, COREWEBVIEW2_WEB_ERROR_STATUS and HTTP status.
   void complete_navigation(bool success, int status, int http_status) {
+    complete_navigation(success, status, http_status, navigation_id_);
+  }
+  // ... of the navigation `id`.
+  void complete_navigation(bool success, int status, int http_status, UINT64 id) {
     record("navigation-completed", success ? std::string()
                                            : "failed status=" + std::to_string(status) +
                                                  " http=" + std::to_string(http_status));
-    auto* args = new NavigationCompletedArgs(success, status, http_status);
+    auto* args = new NavigationCompletedArgs(success, status, http_status, id);
     for (auto* handler : completed_handlers_) handler->Invoke(this, args);
     args->Release();
   }
 
-  void ask_for_window(const std::wstring& uri, bool gesture = true, bool sized = false) {
-    auto* args = new NewWindowArgs(uri, gesture, sized);
+  // The page's leave-page handler let a navigation away start; returns its id.
+  UINT64 start_leaving(const std::wstring& uri) {
+    auto* args = new NavigationStartingArgs(uri, ++navigation_id_);
+    for (auto* handler : starting_handlers_) handler->Invoke(this, args);
+    args->Release();
+    return navigation_id_;
+  }
+  // A load starts and is still under way (its completion left to what comes next).
+  void start_load_under_way() {
+    navigate_top(std::wstring(kRemoteOrigin) + L"/slow");
+    show_hosted_app();
+    load_under_way_ = navigation_id_;
+  }
+  UINT64 take_load_under_way() {
+    return std::exchange(load_under_way_, 0);
+  }
+
+  // `sized`: window.open's features asked for a size (500 x 600) and a place (100, 80).
+  void ask_for_window(const std::wstring& uri, bool gesture, bool sized) {
+    ask_for_window(uri, gesture,
+                   sized ? WindowFeatures::Asked{.has_position = true,
+                                                 .left = 100,
+                                                 .top = 80,
+                                                 .has_size = true,
+                                                 .width = 500,
+                                                 .height = 600}
+                         : WindowFeatures::Asked{});
+  }
+  void ask_for_window(const std::wstring& uri, bool gesture = true,
+                      WindowFeatures::Asked features = {}) {
+    auto* args = new NewWindowArgs(uri, gesture, features);
     args->opener = this;
     for (auto* handler : new_window_handlers_) handler->Invoke(this, args);
     if (args->deferred()) {
@@ -754,7 +765,9 @@ class Webview final : public Com<ClosingWebview> {
   std::vector<ICoreWebView2ExecuteScriptCompletedHandler*> held_scripts_;
   std::vector<std::wstring> filters_;
   std::vector<std::wstring> worker_filters_;
-  std::wstring source_;  // the top document's address
+  std::wstring source_;        // the top document's address
+  UINT64 navigation_id_ = 0;   // of the last navigation started
+  UINT64 load_under_way_ = 0;  // a load started and not completed, or 0
   std::vector<ICoreWebView2NavigationStartingEventHandler*> starting_handlers_;
   std::vector<ICoreWebView2WebResourceRequestedEventHandler*> resource_handlers_;
   std::vector<ICoreWebView2NavigationCompletedEventHandler*> completed_handlers_;
@@ -782,10 +795,49 @@ HRESULT NewWindowArgs::put_NewWindow(ICoreWebView2* webview) {
   return S_OK;
 }
 
+void close_later(Webview* webview);
+
+// QM_STAND_IN_PLAY=app-window: the hosted app opens a sign-in pop-up with window features, whose
+// page then meets what a page may: it names itself, a certificate is refused, it asks for a
+// permission, its renderer ends; then it closes itself, and the main window closes.
+bool app_window_play_wanted() {
+  return environment_text(L"QM_STAND_IN_PLAY", L"") == L"app-window";
+}
+
+void play_in_app_window(Webview* page, Webview* opener) {
+  later(100, [page, opener] {
+    const HWND window = page->parent();
+    RECT client{};
+    GetClientRect(window, &client);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    record("app-window-shown",
+           std::string(IsWindowVisible(window) != FALSE ? "visible" : "hidden") +
+               " client=" + std::to_string(client.right) + "x" + std::to_string(client.bottom) +
+               " at=" + std::to_string(frame.left) + "," + std::to_string(frame.top));
+    page->page_titled(L"Sign in to Example", window);
+    page->certificate_error(2, L"https://expired.example/");
+    page->request_permission(4);
+    later(8000, [page, opener] {
+      page->fail_process(1, 3);
+      later(500, [page, opener] {
+        page->request_window_close();
+        page->Release();
+        later(500, [opener] { close_later(opener); });
+      });
+    });
+  });
+}
+
 void NewWindowArgs::answered() {
   record("new-window", narrow(uri_.c_str()) + (handled_ ? " handled" : " not handled") +
                            (new_window_ != nullptr ? " new-window" : ""));
   if (new_window_ == nullptr) return;
+  if (app_window_play_wanted() && opener != nullptr) {
+    new_window_->AddRef();
+    play_in_app_window(new_window_, opener);
+    return;
+  }
   // The new window's page closes itself a moment later.
   Webview* page = new_window_;
   page->AddRef();
@@ -1169,6 +1221,10 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       if (args != nullptr) args->Release();
     } else if (step.verb == "page-asks") {
       webview->page_asks(value(0, 1));
+    } else if (step.verb == "page-keeps-silently") {
+      webview->page_keeps_silently(value(0, 1));
+    } else if (step.verb == "load-under-way") {
+      webview->start_load_under_way();
     } else if (step.verb == "page-hangs") {
       webview->page_hangs();
     } else if (step.verb == "close") {
@@ -1263,6 +1319,19 @@ void play_start_up(Webview* webview, std::wstring start) {
       play_steps(webview, std::move(steps), 0);
       return;
     }
+    if (app_window_play_wanted()) {
+      later(20, [webview] {
+        webview->show_hosted_app();  // the click is on the hosted app's page
+        webview->ask_for_window(L"https://login.example.com/auth?state=2", true,
+                                {.has_position = true,
+                                 .left = 30,
+                                 .top = 40,
+                                 .has_size = true,
+                                 .width = 480,
+                                 .height = 360});
+      });
+      return;
+    }
     if (pop_up_play_wanted()) {
       // A click asks for a sign-in pop-up of another site, sized as sign-in pop-ups are: the
       // program opens an app window, whose page closes itself; then a request for the private
@@ -1351,10 +1420,18 @@ HRESULT Webview::Navigate(LPCWSTR uri) {
     AddRef();
     later(20, [this, answer] {
       if (answer == Answer::leave) {
-        complete_navigation();
+        // The blank navigation starts, and supersedes a load still under way, which ends as
+        // cancelled (OPERATION_CANCELED) before the blank page completes.
+        const UINT64 blank = start_leaving(L"about:blank");
+        if (const UINT64 superseded = take_load_under_way(); superseded != 0) {
+          complete_navigation(false, 14, 0, superseded);
+        }
+        complete_navigation(true, 0, 200, blank);
       } else if (answer == Answer::stay) {
-        complete_navigation(false, 14, 0);  // OPERATION_CANCELED
+        // Refused before it started: a failed completion of a navigation never seen starting.
+        complete_navigation(false, 14, 0, ++navigation_id_);
       }
+      // stay_silently (the engine reports nothing after "Stay") and none (a hung page): nothing.
       Release();
     });
     return S_OK;
