@@ -59,6 +59,7 @@ class Application final : public PlatformHost {
   void page_committed(std::string_view webview_label) override;
   void quit_requested() override;
   void session_ending() override;
+  bool close_requested(std::string_view label) override;
   bool page_agreed_to_close(std::string_view label) override;
   void page_kept_window(std::string_view label) override;
   void menu_item_activated(std::string_view window_label, std::uint64_t item_rid) override;
@@ -73,6 +74,8 @@ class Application final : public PlatformHost {
   const WindowDefinition* definition_of(std::string_view label) const;
   void follow(RoundStep step);
   std::vector<std::string> closing_order() const;
+  // Closing `label` would leave app windows without a configured window.
+  bool takes_app_windows(std::string_view label) const;
   void window_gone(std::string_view label);
   // application_desktop.cpp: the remembered first window and hand-overs from later starts.
   std::optional<WindowPlacement> remembered_placement(const WindowDefinition& definition);

@@ -176,6 +176,21 @@ void Application::quit_requested() {
   follow(close_round_.start(closing_order()));
 }
 
+bool Application::takes_app_windows(std::string_view label) const {
+  return !windows_.is_app_window(label) && windows_.configured_labels().size() == 1 &&
+         windows_.app_window_count() > 0;
+}
+
+bool Application::close_requested(std::string_view label) {
+  if (session_ended_ || close_round_.includes(label) || !takes_app_windows(label)) {
+    return true;
+  }
+  // The last configured window takes its app windows with it: their pages are asked first, and
+  // its own last (an engine may unload a page once it agreed).
+  quit_requested();
+  return false;
+}
+
 bool Application::page_agreed_to_close(std::string_view label) {
   if (session_ended_) {
     return true;  // every window closes without asking
@@ -184,10 +199,8 @@ bool Application::page_agreed_to_close(std::string_view label) {
     follow(close_round_.agreed(label));
     return false;
   }
-  // The last configured window takes its app windows with it: their pages are asked first.
-  const bool last_configured =
-      !windows_.is_app_window(label) && windows_.configured_labels().size() == 1;
-  if (last_configured && windows_.app_window_count() > 0) {
+  // Its page closed it (window.close()) while app windows are open: they are asked too.
+  if (takes_app_windows(label)) {
     follow(close_round_.start(closing_order(), {std::string(label)}));
     return false;
   }

@@ -29,7 +29,8 @@ struct NewWindowRequest {
   bool features_given = false;
   std::string opener_url;  // the address of the page that asked
   // How many app windows lie between the asking page and a configured window: 0 when the page
-  // is in a configured window ("main"), 1 in a pop-up of it, and so on.
+  // is in a configured window ("main"), 1 in a pop-up of it, and so on. The framework counts it
+  // from its window registry; a backend leaves it.
   std::size_t opener_depth = 0;
 };
 

@@ -87,6 +87,14 @@ class PlatformHost {
   // The session is ending (a termination signal, the desktop's logout or shutdown): every window
   // closes without asking its page (PlatformWindow::end_session), and the loop ends.
   virtual void session_ending() {}
+  // The user asked to close window `label` (its close button, Ctrl+W, the window manager).
+  // Answers whether the backend asks the window's page now, as PlatformWindow::request_close
+  // does; false: the framework asks the pages of several windows in turn instead (the last
+  // configured window takes the app windows with it, and their pages are asked first).
+  virtual bool close_requested(std::string_view label) {
+    (void)label;
+    return true;
+  }
   // The page of window `label` agreed to close (or did not answer in time). Answers whether the
   // backend closes the window now; false: the window stays open while other windows' pages are
   // asked, and the framework closes it later (PlatformWindow::close_now) or keeps it.

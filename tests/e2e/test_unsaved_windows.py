@@ -43,6 +43,18 @@ class UnsavedWindows(harness.E2ETestCase):
         harness.wait_until(lambda: len(self.stand_in.reports("armed")) >= count, 10.0,
                            lambda: "%s armed" % name)
 
+    def click_until_requested(self, window, link, count):
+        """Clicks a link until the app window it opens asks for its page (a loaded machine may
+        drop a synthetic click), then waits for that page."""
+        for _ in range(3):
+            x11.click(window, *link)
+            try:
+                self.stand_in.wait_for_request("/unsaved-doc", timeout=5.0, count=count)
+                break
+            except TimeoutError:
+                continue
+        self.stand_in.wait_for_report("ready", count=count + 1)
+
     def open_unsaved(self, *docs):
         """The program with "main" and an app window per document, every page unsaved; the
         windows by name."""
@@ -53,8 +65,7 @@ class UnsavedWindows(harness.E2ETestCase):
         self.arm(main, "main", 1)
         for count, (doc, link) in enumerate(docs, start=1):
             before = set(x11.visible_top_level_windows(program.pid))
-            x11.click(main, *link)
-            self.stand_in.wait_for_report("ready", count=count + 1)
+            self.click_until_requested(main, link, count)
             named[doc] = (set(self.windows(program, count + 1)) - before).pop()
             self.arm(named[doc], doc, count + 1)  # while it is the window on top
         return program, named
@@ -110,25 +121,24 @@ class UnsavedWindows(harness.E2ETestCase):
         self.assert_open(program, 2)
         self.assertEqual(self.asked("main"), [])
 
-        # Ctrl+Q, Stay, then Ctrl+W in "main": main is asked, then its app window before
-        # anything closes.
+        # Ctrl+Q, Stay, then Ctrl+W in "main": the app window, which would close with main, is
+        # asked first, and its Stay keeps both.
         x11.key(w["main"], "ctrl+q")
         self.wait_asked("doc-1", 3)
         x11.key(w["doc-1"], STAY)
         x11.key(w["main"], "ctrl+w")
-        self.wait_asked("main", 1)
-        x11.key(w["main"], LEAVE)
         self.wait_asked("doc-1", 4)
         self.assert_open(program, 2)
         x11.key(w["doc-1"], STAY)
         self.assert_open(program, 2)
+        self.assertEqual(self.asked("main"), [])
 
         # Closing "main" once more, everyone leaving: the program ends with 0.
         x11.request_close(w["main"])
-        self.wait_asked("main", 2)
-        x11.key(w["main"], LEAVE)
         self.wait_asked("doc-1", 5)
         x11.key(w["doc-1"], LEAVE)
+        self.wait_asked("main", 1)
+        x11.key(w["main"], LEAVE)
         self.assertEqual(program.wait(15.0), 0)
 
 

@@ -318,20 +318,22 @@ TEST_F(ApplicationTest, ClosingWindowsTogetherAsksEveryPageFirst) {
         {Do::agree, a2, {a1}, {}},
         {Do::stay, a1, {}, {}}},
        0},
-      {"Ctrl+Q, Stay, then Ctrl+W in main asks the app windows before anything closes",
+      {"Ctrl+Q, Stay, then Ctrl+W in main asks the app windows first, main last",
        {{Do::quit, "", {a2}, {}},
         {Do::stay, a2, {}, {}},
-        {Do::close, "main", {"main"}, {}},
-        {Do::agree, "main", {a2}, {}},
+        {Do::close, "main", {a2}, {}},
+        {Do::agree, a2, {a1}, {}},
+        {Do::agree, a1, {"main"}, {}},
+        {Do::agree, "main", {}, {a2, a1, "main"}}},
+       1},
+      {"closing the main window: a Stay in an app window keeps main, whose page is not asked",
+       {{Do::close, "main", {a2}, {}}, {Do::stay, a2, {}, {}}, {Do::close, "main", {a2}, {}}},
+       0},
+      {"window.close() in main with app windows open: they are asked before it closes",
+       {{Do::agree, "main", {a2}, {}},
         {Do::agree, a2, {a1}, {}},
         {Do::agree, a1, {}, {a2, a1, "main"}}},
        1},
-      {"closing the main window: a Stay in an app window keeps main too",
-       {{Do::close, "main", {"main"}, {}},
-        {Do::agree, "main", {a2}, {}},
-        {Do::stay, a2, {}, {}},
-        {Do::close, "main", {"main"}, {}}},
-       0},
       {"an app window closes alone when its page agrees",
        {{Do::close, a1, {a1}, {}}, {Do::agree, a1, {}, {a1}}, {Do::quit, "", {a2}, {}}},
        0},
@@ -360,7 +362,10 @@ TEST_F(ApplicationTest, ClosingWindowsTogetherAsksEveryPageFirst) {
             platform.host().quit_requested();
             break;
           case Do::close:
-            windows.at(step.label)->request_close();  // the window's own close button
+            // The window's own close button: its page, unless the program asks others first.
+            if (platform.host().close_requested(step.label)) {
+              windows.at(step.label)->request_close();
+            }
             break;
           case Do::agree:
             // The backend closes the window itself when the program says so.
@@ -380,7 +385,8 @@ TEST_F(ApplicationTest, ClosingWindowsTogetherAsksEveryPageFirst) {
           if (!gone && window->close_requests > requests[label] && label != step.label) {
             asked.push_back(label);
           }
-          if (!gone && step.what == Do::close && label == step.label) {
+          if (!gone && step.what == Do::close && label == step.label &&
+              window->close_requests > requests[label]) {
             asked.push_back(label);
           }
         }

@@ -407,7 +407,9 @@ gboolean WebkitWebview::on_unclaimed_key(GtkWidget* /*widget*/, GdkEventKey* eve
       webview->find_->close();
       return TRUE;
     case UnclaimedKey::close_window:
-      webview->request_close();
+      if (webview->host_.close_requested(webview->definition_.label)) {
+        webview->request_close();
+      }
       return TRUE;
     case UnclaimedKey::quit:
       webview->host_.quit_requested();

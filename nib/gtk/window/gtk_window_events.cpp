@@ -59,7 +59,10 @@ gboolean GtkPlatformWindow::on_focus_out(GtkWidget* /*widget*/, GdkEventFocus* /
 // The close button, Alt+F4 and the window menu: the page has its say first, and the window
 // closes once it agrees (or does not answer in a short while).
 gboolean GtkPlatformWindow::on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) {
-  static_cast<GtkPlatformWindow*>(self)->request_close();
+  auto* window = static_cast<GtkPlatformWindow*>(self);
+  if (window->host_.close_requested(window->label_)) {
+    window->request_close();
+  }
   return TRUE;
 }
 

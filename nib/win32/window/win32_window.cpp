@@ -299,7 +299,8 @@ LRESULT Win32Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
     }
     case WM_CLOSE:
       // The page has its say first, as in a browser; the web view has the window closed then.
-      if (definition_.closable && !webview_->request_close()) {
+      // The framework may ask other windows' pages first (the last configured window's close).
+      if (definition_.closable && host_.close_requested(label_) && !webview_->request_close()) {
         destroy_now();
       }
       return 0;
