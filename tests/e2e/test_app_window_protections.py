@@ -63,8 +63,10 @@ class AppWindowProtections(harness.E2ETestCase):
         tls = stand_in.StandIn(port=TLS_PORT, tls=self_signed_certificate(folder)).start()
         self.addCleanup(tls.stop)
         program, _, app_window = self.open_app_window(TLS_LINK)
-        # The window's title follows its page: the program's error page, not the engine's.
-        harness.wait_until(lambda: x11.title(app_window) == "Page not available", 20.0,
+        # The window's title follows its page: the program's error page, not the engine's, for
+        # the address of another origin, which the title names first.
+        expected = "%s - Page not available" % tls.origin
+        harness.wait_until(lambda: x11.title(app_window) == expected, 20.0,
                            lambda: "the error page in the app window; its title is %r" %
                            x11.title(app_window))
         self.assertEqual(tls.records(), [])

@@ -44,6 +44,7 @@ void GtkPlatformWindow::open_as_app_window(const RelatedWindow& related) {
   WebKitWebView* view = WEBKIT_WEB_VIEW(webview_->widget());
   g_signal_connect(view, "ready-to-show", G_CALLBACK(on_ready_to_show), this);
   g_signal_connect(view, "notify::title", G_CALLBACK(on_page_title), this);
+  g_signal_connect(view, "notify::uri", G_CALLBACK(on_page_title), this);
   gtk_widget_show(webview_->content());
 }
 
@@ -64,9 +65,13 @@ void GtkPlatformWindow::on_ready_to_show(WebKitWebView* view, gpointer self) {
 }
 
 void GtkPlatformWindow::on_page_title(GObject* view, GParamSpec* /*property*/, gpointer self) {
+  auto* window = static_cast<GtkPlatformWindow*>(self);
   const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(view));
-  if (title != nullptr && *title != '\0') {
-    gtk_window_set_title(static_cast<GtkPlatformWindow*>(self)->window_, title);
+  const char* address = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view));
+  const std::string shown = window->host_.app_window_title(title != nullptr ? title : "",
+                                                           address != nullptr ? address : "");
+  if (!shown.empty()) {
+    gtk_window_set_title(window->window_, shown.c_str());
   }
 }
 

@@ -337,17 +337,22 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
     return false;
   }
   if (state->related) {
-    // An app window's title follows its page's.
+    // An app window's title follows its page's; a page of another origin shows that origin
+    // before its title (app_window_title.h).
     EventRegistrationToken title_token{};
     result = state->webview->add_DocumentTitleChanged(
         handler<ICoreWebView2DocumentTitleChangedEventHandler, ICoreWebView2*,
                 IUnknown*>([weak](ICoreWebView2* sender, IUnknown*) {
           auto held = weak.lock();
           LPWSTR title = nullptr;
-          if (held && sender != nullptr && SUCCEEDED(sender->get_DocumentTitle(&title))) {
-            const std::wstring text = take_co_task_text(title);
-            if (!text.empty()) {
-              SetWindowTextW(held->window, text.c_str());
+          LPWSTR address = nullptr;
+          if (held && sender != nullptr && SUCCEEDED(sender->get_DocumentTitle(&title)) &&
+              SUCCEEDED(sender->get_Source(&address))) {
+            const std::string page = to_utf8(take_co_task_text(title));
+            const std::string shown =
+                held->host->app_window_title(page, to_utf8(take_co_task_text(address)));
+            if (!shown.empty()) {
+              SetWindowTextW(held->window, to_utf16(shown).c_str());
             }
           }
           return S_OK;
