@@ -1,7 +1,14 @@
-"""A tiny GTK window that offers one file as a drag source (text/uri-list), for dragging a real
-file onto the program's web view with xdotool. Prints "ready <window id>" once shown.
+"""A tiny GTK window that offers one file as a drag source, for dragging a real file onto the
+program's web view with xdotool. Prints "ready <window id>" once shown.
 
-    python3 drag_source.py FILE
+    python3 drag_source.py FILE [OFFER]
+
+OFFER is what the drag offers, as the file managers do (default "uri-list": a file address list
+and nothing else, copy only):
+  gnome  the GNOME file manager's targets: its copied-files list, the address list and the
+         address as text, with copy, move and link
+  kde    the KDE file manager's targets: the address list, its own KDE address list and the
+         address as text, with copy, move and link
 """
 import sys
 
@@ -12,20 +19,39 @@ gi.require_version("Gdk", "3.0")
 gi.require_version("GdkX11", "3.0")
 from gi.repository import Gdk, GdkX11, GLib, Gtk  # noqa: E402,F401
 
+TEXT = ["text/plain;charset=utf-8", "UTF8_STRING", "STRING", "text/plain"]
+OFFERS = {
+    "uri-list": (["text/uri-list"], Gdk.DragAction.COPY),
+    "gnome": (["x-special/gnome-copied-files", "text/uri-list"] + TEXT,
+              Gdk.DragAction.COPY | Gdk.DragAction.MOVE | Gdk.DragAction.LINK),
+    "kde": (["text/uri-list", "application/x-kde4-urilist"] + TEXT,
+            Gdk.DragAction.COPY | Gdk.DragAction.MOVE | Gdk.DragAction.LINK),
+}
+
 
 def main():
     path = sys.argv[1]
+    targets, actions = OFFERS[sys.argv[2] if len(sys.argv) > 2 else "uri-list"]
+    uri = GLib.filename_to_uri(path, None)
     window = Gtk.Window(title="drag source")
     window.set_default_size(120, 120)
     window.move(0, 0)
     area = Gtk.EventBox()
     area.add(Gtk.Label(label="drag me"))
     window.add(area)
-    area.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [], Gdk.DragAction.COPY)
-    area.drag_source_add_uri_targets()
+    area.drag_source_set(Gdk.ModifierType.BUTTON1_MASK,
+                         [Gtk.TargetEntry.new(t, 0, i) for i, t in enumerate(targets)], actions)
 
-    def on_get(_widget, _context, data, _info, _time):
-        data.set_uris([GLib.filename_to_uri(path, None)])
+    def on_get(_widget, _context, data, info, _time):
+        target = targets[info]
+        if target == "text/uri-list":
+            data.set_uris([uri])
+        elif target == "x-special/gnome-copied-files":
+            data.set(data.get_target(), 8, ("copy\n" + uri).encode())
+        elif target in TEXT:
+            data.set_text(uri, -1)
+        else:
+            data.set(data.get_target(), 8, (uri + "\r\n").encode())
 
     area.connect("drag-data-get", on_get)
     window.connect("destroy", Gtk.main_quit)

@@ -1,38 +1,59 @@
-"""A file dragged from another program onto a hosted page that takes drops: the page gets its
-standard drag-and-drop events (the host no longer swallows them), and the window stays on the
-page. The host's own drag events for the same drag are shown by test_command_groups.
-
-Not shown here: the file's contents in the page. The test helper's synthetic drag offers the
-file as a text/uri-list, and this engine hands the page the drop without File objects for it
-(dataTransfer.files is empty, the uri-list's file address is withheld), so the test asserts the
-events and the file's name only where the engine exposes it."""
+"""Files dragged from a file manager onto a hosted page that takes drops: the page gets its
+standard drag-and-drop events with the files (name, type and contents, as a browser gives them),
+in the main window and in an app window, and the window stays on the page. The drag source offers
+what the file managers offer (an address list alone, the GNOME and the KDE target lists). The
+host's own drag events for the same drag are shown by test_command_groups."""
 import os
 import time
 import unittest
 
 import harness
+import x11
+
+APP_WINDOW_LINK = (90, 30)  # the page's "_blank" link to itself, top left
 
 
 class FileDrops(harness.E2ETestCase):
     scenario = "drops"
 
-    def test_the_page_receives_the_drop_and_stays(self):
+    def dropped_file(self, name, contents):
+        path = os.path.join(self.sandbox.root, name)
+        with open(path, "w") as f:
+            f.write(contents)
+        return path
+
+    def assert_drop_arrives(self, window, offer, count, where="main"):
+        name = "notes for upload (%s).txt" % offer
+        contents = "dropped from %s\nsecond line\n" % offer
+        self.drag_file_onto(window, self.dropped_file(name, contents), offer)
+        enter = self.stand_in.wait_for_report("dragenter", count=count)
+        drop = self.stand_in.wait_for_report("drop", count=count)
+        self.assertIn("Files", enter["types"])
+        self.assertEqual((drop["where"], drop["names"], drop["fileTypes"], drop["kinds"],
+                          drop["texts"]),
+                         (where, [name], ["text/plain"], ["file"], [contents]))
+        self.assertIn("Files", drop["types"])
+        # The page gets the file, not where it lies.
+        self.assertNotIn(self.sandbox.root, drop["uris"])
+
+    def test_a_file_from_each_file_manager_reaches_the_page_and_the_page_stays(self):
         program = self.launch_loaded()
         window = program.window()
-        dropped = os.path.join(self.sandbox.root, "notes for upload.txt")
-        with open(dropped, "w") as f:
-            f.write("dropped contents\n")
-        self.drag_file_onto(window, dropped)
-        self.assertIn("text/uri-list", self.stand_in.wait_for_report("dragenter")["types"])
-        drop = self.stand_in.wait_for_report("drop")
-        self.assertIn("text/uri-list", drop["types"])
-        if drop["names"]:
-            self.assertEqual((drop["names"], drop["texts"]),
-                             (["notes for upload.txt"], ["dropped contents\n"]))
-        self.assertEqual(drop["href"], self.stand_in.origin + "/")
+        for count, offer in enumerate(["uri-list", "gnome", "kde"], start=1):
+            with self.subTest(offer=offer):
+                self.assert_drop_arrives(window, offer, count)
         time.sleep(0.5)
         self.assertEqual(len(self.stand_in.reports("load")), 1, "the page was replaced")
         self.assertTrue(program.running())
+
+    def test_an_app_window_gets_the_dropped_file(self):
+        program = self.launch_loaded()
+        main = program.window()
+        x11.click(main, *APP_WINDOW_LINK)
+        harness.wait_until(lambda: len(x11.visible_top_level_windows(program.pid)) == 2, 10.0,
+                           lambda: "the app window did not open")
+        app_window = next(w for w in x11.visible_top_level_windows(program.pid) if w != main)
+        self.assert_drop_arrives(app_window, "gnome", 1, where="app")
 
 
 if __name__ == "__main__":

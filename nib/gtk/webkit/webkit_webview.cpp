@@ -9,6 +9,7 @@
 #include "nib/gtk/webkit/bar_presence.h"
 #include "nib/gtk/webkit/browser_arguments.h"
 #include "nib/gtk/webkit/context_menu.h"
+#include "nib/gtk/webkit/dropped_files.h"
 #include "nib/gtk/webkit/startup_marks.h"
 #include "nib/gtk/webkit/view_shortcuts.h"
 
@@ -132,6 +133,7 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment,
   g_signal_connect(view_.get(), "permission-request", G_CALLBACK(on_permission_request), this);
   g_signal_connect(view_.get(), "query-permission-state", G_CALLBACK(on_permission_query), this);
   g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
+  hand_dropped_files_to_page(view_.get());
   recovery_ = std::make_unique<WebkitRecovery>(
       view_.get(), [this] { return background_; }, product_name);
   dialogs_ = std::make_unique<PageDialogs>(view_.get(), *recovery_);
