@@ -1,14 +1,14 @@
-"""A tiny GTK window that offers one file as a drag source, for dragging a real file onto the
+"""A tiny GTK window that offers files as a drag source, for dragging real files onto the
 program's web view with xdotool. Prints "ready <window id>" once shown.
 
-    python3 drag_source.py FILE [OFFER]
+    python3 drag_source.py OFFER FILE...
 
-OFFER is what the drag offers, as the file managers do (default "uri-list": a file address list
-and nothing else, copy only):
-  gnome  the GNOME file manager's targets: its copied-files list, the address list and the
-         address as text, with copy, move and link
-  kde    the KDE file manager's targets: the address list, its own KDE address list and the
-         address as text, with copy, move and link
+OFFER is what the drag offers, as the file managers do:
+  uri-list  a file address list and nothing else, copy only
+  gnome     the GNOME file manager's targets: its copied-files list, the address list and the
+            addresses as text, with copy, move and link
+  kde       the KDE file manager's targets: the address list, its own KDE address list and the
+            addresses as text, with copy, move and link
 """
 import sys
 
@@ -30,9 +30,8 @@ OFFERS = {
 
 
 def main():
-    path = sys.argv[1]
-    targets, actions = OFFERS[sys.argv[2] if len(sys.argv) > 2 else "uri-list"]
-    uri = GLib.filename_to_uri(path, None)
+    targets, actions = OFFERS[sys.argv[1]]
+    uris = [GLib.filename_to_uri(path, None) for path in sys.argv[2:]]
     window = Gtk.Window(title="drag source")
     window.set_default_size(120, 120)
     window.move(0, 0)
@@ -45,13 +44,13 @@ def main():
     def on_get(_widget, _context, data, info, _time):
         target = targets[info]
         if target == "text/uri-list":
-            data.set_uris([uri])
+            data.set_uris(uris)
         elif target == "x-special/gnome-copied-files":
-            data.set(data.get_target(), 8, ("copy\n" + uri).encode())
+            data.set(data.get_target(), 8, "\n".join(["copy"] + uris).encode())
         elif target in TEXT:
-            data.set_text(uri, -1)
+            data.set_text("\n".join(uris), -1)
         else:
-            data.set(data.get_target(), 8, (uri + "\r\n").encode())
+            data.set(data.get_target(), 8, "".join(u + "\r\n" for u in uris).encode())
 
     area.connect("drag-data-get", on_get)
     window.connect("destroy", Gtk.main_quit)

@@ -393,14 +393,14 @@ class E2ETestCase(unittest.TestCase):
             sys.stderr.write("--- quillmere stderr (pid %d) ---\n%s\n" % (
                 program.pid, program.stderr()))
 
-    def drag_file_onto(self, window, path, offer="uri-list"):
-        """Drags the file `path` from a small GTK drag source (drag_source.py, offering what
-        `offer` names) into the middle of the window and drops it there, as a person would with
-        the mouse."""
+    def drag_file_onto(self, window, path, offer="uri-list", more=()):
+        """Drags the file `path` (and the files `more`) from a small GTK drag source
+        (drag_source.py, offering what `offer` names) into the middle of the window and drops it
+        there, as a person would with the mouse."""
         python = next(p for p in SYSTEM_PYTHON_CANDIDATES if subprocess.run(
             [p, "-c", "import gi"], capture_output=True).returncode == 0)
-        source = subprocess.Popen([python, os.path.join(HERE, "drag_source.py"), path,
-                                   offer],
+        source = subprocess.Popen([python, os.path.join(HERE, "drag_source.py"), offer,
+                                   path, *more],
                                   env=self.sandbox.env(), stdout=subprocess.PIPE, text=True)
         self.addCleanup(stop_process, source)
         line = source.stdout.readline().split()
