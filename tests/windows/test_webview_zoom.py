@@ -45,4 +45,4 @@ class ZoomTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    wine.main()
