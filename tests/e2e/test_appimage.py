@@ -3,20 +3,26 @@ packed as packaging/appimage/build-appimage.sh packs the shipped one (package-ki
 "APP", AppRun a link to it): through FUSE the hosted app loads from the mounted image, which
 is gone once the program ends; with FUSE unusable it says so in one line and runs from an
 extraction, where the page's bundle_type is "appimage"; --appimage-extract lists the AppDir; a
-system without WebKitGTK gets one line naming what to install.
+system without WebKitGTK gets one line naming what to install. Version 1 run from its image
+takes the AppImage of version 2 that a signed feed on loopback names, renames it over its own
+file and offers "Restart now", which starts the new image; a changed download leaves the image
+as it was.
 
 Environment: QUILLMERE_BIN, QM_APPIMAGE_RUNTIME (the runtime), QM_STAMP_TOOL. The tests that
 hide /dev/fuse or the web engine do it in a mount namespace of their own (unshare, as root);
 where that cannot be made, or FUSE cannot be used at all, they skip.
 """
+import base64
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import harness
+import x11
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PACKER = os.path.join(HERE, "..", "..", "tools", "appimage", "pack_appimage.py")
@@ -47,7 +53,7 @@ def namespaces_usable():
 class Image:
     """The test build's program packed as an AppImage in a temporary folder."""
 
-    def __init__(self):
+    def __init__(self, note=None):
         runtime, tool = (os.environ.get(name, "") for name in ("QM_APPIMAGE_RUNTIME",
                                                                 "QM_STAMP_TOOL"))
         if not (os.path.isfile(runtime) and os.path.isfile(tool)):
@@ -63,6 +69,9 @@ class Image:
         os.symlink("usr/bin/quillmere", os.path.join(appdir, "AppRun"))
         with open(os.path.join(appdir, "com.quillmere.app.desktop"), "w") as f:
             f.write(ENTRY)
+        if note is not None:  # another image of the same program
+            with open(os.path.join(appdir, "note"), "w") as f:
+                f.write(note)
         self.path = os.path.join(self.folder, "quillmere-test-x86_64.AppImage")
         subprocess.run([sys.executable, PACKER, "pack", "--runtime", runtime, "--appdir",
                         appdir, "--out", self.path], check=True)
@@ -145,6 +154,85 @@ class AppImageOnTheDisplay(harness.E2ETestCase):
         self.assertNotIn("FUSE", "\n".join(lines[1:]))
         self.assertFalse(os.path.exists(os.path.dirname(os.path.dirname(os.path.dirname(
             extracted)))), "the extraction stays")
+
+
+FEED_TOOL = os.path.join(HERE, "..", "..", "tools", "update-feed", "update_feed.py")
+# The restart bar's "Restart now" in the 1200-pixel window, as test_program_update.py finds it.
+RESTART_NOW = (1062, 22)
+
+
+class AppImageSelfUpdate(harness.E2ETestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.old, cls.new = Image(), Image(note="version 2")
+        cls.key = os.path.join(cls.old.folder, "update-key.pem")
+        subprocess.run(["openssl", "genpkey", "-algorithm", "EC", "-pkeyopt",
+                        "ec_paramgen_curve:P-256", "-out", cls.key], check=True,
+                       capture_output=True)
+        der = subprocess.run(["openssl", "pkey", "-in", cls.key, "-pubout", "-outform", "DER"],
+                             check=True, capture_output=True).stdout
+        cls.public_key = base64.b64encode(der).decode()
+        with open(cls.new.path, "rb") as f:
+            cls.new_bytes = f.read()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.old.close()
+        cls.new.close()
+
+    def serve(self, image_bytes):
+        """A feed of version 2's AppImage (and `image_bytes` where it says the image is)."""
+        feed = os.path.join(self.sandbox.root, "feed.json")
+        subprocess.run([sys.executable, FEED_TOOL, "write", "--key", self.key, "--product",
+                        "com.quillmere.app", "--channel", "stable", "--version", "99.0.0",
+                        "--kind-installer", "appimage", self.new.path,
+                        self.stand_in.origin + "/v2.AppImage", "--out", feed],
+                       check=True, capture_output=True)
+        with open(feed, "rb") as f:
+            self.stand_in.extra_files["/feed.json"] = ("application/json", f.read())
+        self.stand_in.extra_files["/v2.AppImage"] = ("application/octet-stream", image_bytes)
+
+    def run_image(self):
+        """Version 1's image, copied into the sandbox (its folder is where the new one goes)."""
+        path = os.path.join(self.sandbox.root, "apps", "quillmere-x86_64.AppImage")
+        os.makedirs(os.path.dirname(path))
+        shutil.copy2(self.old.path, path)
+        program = ImageProgram(self.sandbox, binary=path, TMPDIR=self.sandbox.root,
+                               QUILLMERE_TEST_UPDATE_FEED=self.stand_in.origin + "/feed.json",
+                               QUILLMERE_TEST_UPDATE_FEED_KEY=self.public_key).start()
+        self.addCleanup(self._finish, program)
+        return path, program
+
+    def image_bytes(self, path):
+        with open(path, "rb") as f:
+            return f.read()
+
+    def test_version_1_replaces_its_image_with_2_and_restarts_into_it(self):
+        self.serve(self.new_bytes)
+        path, program = self.run_image()
+        window = program.window()
+        harness.wait_until(lambda: self.image_bytes(path) == self.new_bytes, 60.0,
+                           "the new image in place\n" + program.stderr())
+        self.assertEqual(os.stat(path).st_mode & 0o777, 0o755)
+        self.assertEqual(os.listdir(os.path.dirname(path)), [os.path.basename(path)])
+        self.assertIn("update: com.quillmere.app 99.0.0 replaced " + path, program.stderr())
+        # The new copy finds nothing more to take.
+        del self.stand_in.extra_files["/feed.json"]
+        time.sleep(2.5)  # the bar comes within a second of the new file
+        x11.screenshot(os.path.join(harness.artifacts_dir(), "appimage-update-bar.png"))
+        x11.click(window, *RESTART_NOW)
+        harness.wait_until(lambda: len(self.stand_in.records("/")) >= 2, 30.0,
+                           "the new image's page\n" + program.stderr())
+        self.assertTrue(program.running())
+
+    def test_a_changed_download_leaves_the_image_as_it_was(self):
+        self.serve(self.new_bytes[:-1] + b"!")
+        path, program = self.run_image()
+        program.window()
+        harness.wait_until(lambda: "SHA-256 differs" in program.stderr(), 60.0,
+                           "the refused download\n" + program.stderr())
+        self.assertEqual(self.image_bytes(path), self.image_bytes(self.old.path))
+        self.assertEqual(os.listdir(os.path.dirname(path)), [os.path.basename(path)])
 
 
 class AppImageWithoutADisplay(unittest.TestCase):

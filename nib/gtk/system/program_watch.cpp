@@ -14,12 +14,13 @@ update::FileIdentity identity_of(const struct stat& status) {
 
 }  // namespace
 
-ProgramWatch::ProgramWatch(std::function<void()> replaced) : replaced_(std::move(replaced)) {
+ProgramWatch::ProgramWatch(std::function<void()> replaced, const std::filesystem::path& watched)
+    : replaced_(std::move(replaced)) {
   std::error_code error;
   // The running file, even once another has taken its path.
-  path_ = std::filesystem::read_symlink("/proc/self/exe", error);
+  path_ = watched.empty() ? std::filesystem::read_symlink("/proc/self/exe", error) : watched;
   struct stat status {};
-  if (error || stat("/proc/self/exe", &status) != 0) {
+  if (error || stat(watched.empty() ? "/proc/self/exe" : watched.c_str(), &status) != 0) {
     path_.clear();
     return;
   }

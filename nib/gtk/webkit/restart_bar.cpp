@@ -31,12 +31,12 @@ void start_restart_program() {
 
 RestartBar::RestartBar(const std::string& product_name, std::filesystem::path data_folder,
                        std::function<std::string()> current_address,
-                       std::function<void()> close_window)
+                       std::function<void()> close_window, const std::filesystem::path& image)
     : data_folder_(std::move(data_folder)),
       current_address_(std::move(current_address)),
       close_window_(std::move(close_window)),
       bar_(GTK_BOX(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8))),
-      watch_([this] { gtk_widget_show(GTK_WIDGET(bar_)); }) {
+      watch_([this] { gtk_widget_show(GTK_WIDGET(bar_)); }, image) {
   g_object_ref_sink(bar_);
   gtk_container_set_border_width(GTK_CONTAINER(bar_), 6);
   gtk_widget_set_no_show_all(GTK_WIDGET(bar_), TRUE);

@@ -14,11 +14,14 @@ namespace nib::gtk {
 // file was replaced by an upgrade: "<product> has been updated" with "Restart now" and "Later".
 // "Restart now" leaves a note of the page the user is on in the data folder, closes the window as
 // the user would (so its place is remembered), and once the program has ended starts the new
-// file in its place, which opens that page. "Later" hides the bar until the next upgrade.
+// file in its place, which opens that page. "Later" hides the bar until the next upgrade. A
+// program run from an AppImage watches and restarts `image` instead, which its own update
+// replaces.
 class RestartBar {
  public:
   RestartBar(const std::string& product_name, std::filesystem::path data_folder,
-             std::function<std::string()> current_address, std::function<void()> close_window);
+             std::function<std::string()> current_address, std::function<void()> close_window,
+             const std::filesystem::path& image = {});
   ~RestartBar();
   RestartBar(const RestartBar&) = delete;
   RestartBar& operator=(const RestartBar&) = delete;

@@ -71,13 +71,20 @@ WebkitWebview::WebkitWebview(const WebkitEnvironment& environment, const WindowS
   badge_ = setup.badge;
   give_badge_api();
   // Only the configured window watches for an upgrade of the program; app windows close with it.
+  // Run from an AppImage, it updates the image itself and watches that.
+  const std::filesystem::path data_folder =
+      std::filesystem::path(g_get_user_data_dir()) / setup.identifier;
+  const std::filesystem::path image = running_appimage();
+  if (!image.empty() && setup.updates != nullptr) {
+    image_updates_ = std::make_unique<AppImageUpdates>(*setup.updates, image, data_folder);
+  }
   restart_bar_ = std::make_unique<RestartBar>(
-      setup.product_name, std::filesystem::path(g_get_user_data_dir()) / setup.identifier,
+      setup.product_name, data_folder,
       [this] {
         const gchar* uri = webkit_web_view_get_uri(view_.get());
         return std::string(uri != nullptr ? uri : "");
       },
-      [this] { gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(widget()))); });
+      [this] { gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(widget()))); }, image);
   keep_in_box_while_shown(content_.get(), restart_bar_->widget(), BarPlace::top, widget());
   g_object_set_data_full(G_OBJECT(view_.get()), kLabelKey, new std::string(setup.definition->label),
                          [](gpointer label) { delete static_cast<std::string*>(label); });
@@ -240,6 +247,13 @@ void WebkitWebview::first_page_done() {
 
 void WebkitWebview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   mark_load_event(view, event);
+  if (event == WEBKIT_LOAD_FINISHED) {
+    auto* webview = static_cast<WebkitWebview*>(self);
+    const char* uri = webkit_web_view_get_uri(view);
+    if (webview->image_updates_ && uri != nullptr) {
+      webview->image_updates_->page_loaded(uri);
+    }
+  }
   if (event == WEBKIT_LOAD_COMMITTED) {
     auto* webview = static_cast<WebkitWebview*>(self);
     const char* uri = webkit_web_view_get_uri(view);

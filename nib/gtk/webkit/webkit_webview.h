@@ -11,6 +11,7 @@
 #include "nib/browsing/view_keys.h"
 #include "nib/desktop/zoom_memory.h"
 #include "nib/gtk/system/gobject_ref.h"
+#include "nib/gtk/update/appimage_updates.h"
 #include "nib/gtk/webkit/download_bar.h"
 #include "nib/gtk/webkit/find_bar.h"
 #include "nib/gtk/webkit/page_close.h"
@@ -126,6 +127,7 @@ class WebkitWebview final : public PlatformWebview {
   std::optional<std::string> committed_;  // the address of the page committed last
   std::string warm_up_;  // the warm-up address, until the first page has committed or failed
   std::unique_ptr<WebkitRecovery> recovery_;
+  std::unique_ptr<AppImageUpdates> image_updates_;  // run from an AppImage with a feed
   std::unique_ptr<RestartBar> restart_bar_;
   const WebkitEnvironment& environment_;
   const WindowDefinition& definition_;

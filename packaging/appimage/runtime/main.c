@@ -10,7 +10,8 @@
 //                               arguments go to AppRun
 //   --appimage-offset           print where the squashfs image starts in the file
 //
-// Before running anything it checks that the system has the web engine the program takes from
+// AppRun gets the image's own path in APPIMAGE, as AppImage programs expect. Before running
+// anything it checks that the system has the web engine the program takes from
 // it (WebKitGTK 4.1), and says in one line what to install when it does not.
 #include <errno.h>
 #include <limits.h>
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
   }
   if (!host_has_web_engine()) {
     fprintf(stderr, "%s: %s\n", argv[0], host_web_engine_missing);
+    return 127;
+  }
+  // The program updates, watches and restarts the image's own file.
+  if (setenv("APPIMAGE", image, 1) != 0) {
+    fprintf(stderr, "%s: cannot name the image to the program: %s\n", argv[0], strerror(errno));
     return 127;
   }
   if (strcmp(option, "--appimage-extract-and-run") == 0) {
