@@ -63,7 +63,9 @@ def installed_copies_running():
     return False
 
 
-class ProgramUpdate(unittest.TestCase):
+class UpdateRound(unittest.TestCase):
+    """Version 1 installed, a feed on loopback, and the installed program's windows and log."""
+
     @classmethod
     def setUpClass(cls):
         wine.require_display()
@@ -194,6 +196,27 @@ class ProgramUpdate(unittest.TestCase):
         names = os.listdir(self.data) if os.path.isdir(self.data) else []
         return [n for n in names if n.startswith("update-") and ".exe" in n]
 
+    def record_text(self):
+        try:
+            with open(self.record, encoding="utf-8") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def assert_version_1_runs_on(self, program):
+        status, _, texts, err = self.texts("--timeout", "30")
+        self.assertEqual(status, 0, err)
+        self.assertNotIn(READY, texts)
+        self.assertIsNone(program.process.poll())
+        self.assertEqual(self.installers_left(), [])
+        self.texts("--press", "close")
+        self.assertEqual(program.wait(60), 0)
+        time.sleep(1)
+        self.assertEqual(self.installed_version(), "0.1.0")
+        self.assertNotEqual(self.texts("--timeout", "1")[0], 0, "no program started")
+
+
+class ProgramUpdate(UpdateRound):
     def test_restart_now_installs_version_2_and_starts_it_where_the_user_was(self):
         self.feed()
         old = self.start()
@@ -283,13 +306,6 @@ class ProgramUpdate(unittest.TestCase):
         self.assertEqual(out.split(), ["started", "version-at-exit", "0.1.0"])
         wait_for(lambda: self.installed_version() == "0.2.0", 60, "version 2 installed")
 
-    def record_text(self):
-        try:
-            with open(self.record, encoding="utf-8") as f:
-                return f.read()
-        except FileNotFoundError:
-            return ""
-
     def test_each_hostile_feed_leaves_version_1_running_and_starts_no_installer(self):
         self.server.files["/tampered.exe"] = self.setup_2[:-1] + b"!"
         port = self.server.origin.rsplit(":", 1)[1]
@@ -321,25 +337,10 @@ class ProgramUpdate(unittest.TestCase):
         self.assertNotIn("/feed.json", self.server.requests)
         self.assert_version_1_runs_on(program)
 
-    def assert_version_1_runs_on(self, program):
-        status, _, texts, err = self.texts("--timeout", "30")
-        self.assertEqual(status, 0, err)
-        self.assertNotIn(READY, texts)
-        self.assertIsNone(program.process.poll())
-        self.assertEqual(self.installers_left(), [])
-        self.texts("--press", "close")
-        self.assertEqual(program.wait(60), 0)
-        time.sleep(1)
-        self.assertEqual(self.installed_version(), "0.1.0")
-        self.assertNotEqual(self.texts("--timeout", "1")[0], 0, "no program started")
 
-
-class MsiProgramUpdate(ProgramUpdate):
+class MsiProgramUpdate(UpdateRound):
     """The program of the per-user .msi: version 1 installed by msiexec takes the feed's .msi
     (the feed's NSIS installer would put a second copy beside Windows Installer's record)."""
-    # Of the NSIS tests, none runs again here.
-    locals().update({name: None for name in dir(ProgramUpdate) if name.startswith("test_")})
-
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
