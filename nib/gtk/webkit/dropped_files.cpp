@@ -70,6 +70,7 @@ struct DroppedFiles {
   bool dropping = false;
   std::vector<std::string> paths{};
   guint pending_leave = 0;
+  guint pending_end = 0;
 };
 
 void run_in_page(WebKitWebView* view, const std::string& script) {
@@ -220,8 +221,21 @@ gboolean on_drop(GtkWidget* /*view*/, GdkDragContext* context, gint /*x*/, gint 
   // Sent before the engine, which handles the drop after this handler, sends the drop to the
   // page: the page's script has the files when its drop event comes.
   run_in_page(drop.view, drop_script(drop.paths));
-  drop.carrying = false;  // the page script ends the drag with the drop
+  drop.carrying = true;
   forget_paths(drop);
+  // Once the engine's own handler, after this one, has sent the drop to the page, the drag is
+  // over there: the files go with that drop only, never with a later drag (one that starts in the
+  // page) after a drop the page did not take.
+  if (drop.pending_end == 0) {
+    drop.pending_end = g_idle_add(
+        [](gpointer state) {
+          auto& dropped = *static_cast<DroppedFiles*>(state);
+          dropped.pending_end = 0;
+          set_carrying(dropped, false);
+          return G_SOURCE_REMOVE;
+        },
+        &drop);
+  }
   return FALSE;
 }
 
@@ -238,6 +252,9 @@ void hand_dropped_files_to_page(WebKitWebView* view) {
   g_object_set_data_full(G_OBJECT(view), "nib-dropped-files", drop, [](gpointer state) {
     auto* ended = static_cast<DroppedFiles*>(state);
     cancel_pending_leave(*ended);
+    if (ended->pending_end != 0) {
+      g_source_remove(ended->pending_end);
+    }
     delete ended;
   });
   g_signal_connect(view, "drag-data-received", G_CALLBACK(on_data_received), drop);
