@@ -398,6 +398,7 @@ class MsiProgramUpdate(UpdateRound):
                               capture_output=True, text=True, check=True)
         self.assertEqual(read.stdout, "text: MSI\nkind: msi\n")
         self.assertIn("update: installing 0.2.0", self.log_lines())
+        self.assertIn("update: Windows Installer installed ", self.log_lines())
 
     def installers_left(self):
         names = os.listdir(self.data) if os.path.isdir(self.data) else []

@@ -171,7 +171,11 @@ std::string start_update(const std::filesystem::path& installer, bool restart) {
   if (CopyFileW((module_folder() / L"update-waiter.exe").c_str(), waiter.c_str(), FALSE) == FALSE) {
     return "update: cannot copy update-waiter.exe into the data folder";
   }
-  return start_msi_update(waiter, installer, restart ? module_path() : std::filesystem::path());
+  if (!state.log_folder) {
+    return "update: no log folder for update-waiter.exe";
+  }
+  return start_msi_update(waiter, installer, *state.log_folder,
+                          restart ? module_path() : std::filesystem::path());
 }
 
 // As the process ends (std::exit after the event loop): the ready update, if the user's answer

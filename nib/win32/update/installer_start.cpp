@@ -27,10 +27,11 @@ std::wstring update_installer_command_line(const std::filesystem::path& installe
 
 std::wstring msi_update_command_line(const std::filesystem::path& waiter, HANDLE waited_for,
                                      const std::filesystem::path& msi,
+                                     const std::filesystem::path& log_folder,
                                      const std::filesystem::path& restart_program) {
   std::wstring line = L"\"" + waiter.wstring() + L"\" " +
                       std::to_wstring(reinterpret_cast<std::uintptr_t>(waited_for)) + L" \"" +
-                      msi.wstring() + L"\"";
+                      msi.wstring() + L"\" \"" + log_folder.wstring() + L"\"";
   if (!restart_program.empty()) {
     line += L" \"" + restart_program.wstring() + L"\"";
   }
@@ -44,9 +45,10 @@ std::string start_update_installer(const std::filesystem::path& installer, bool 
 }
 
 std::string start_msi_update(const std::filesystem::path& waiter, const std::filesystem::path& msi,
+                             const std::filesystem::path& log_folder,
                              const std::filesystem::path& restart_program) {
   return start_waiting_for_this_process(waiter, [&](HANDLE waited_for) {
-    return msi_update_command_line(waiter, waited_for, msi, restart_program);
+    return msi_update_command_line(waiter, waited_for, msi, log_folder, restart_program);
   });
 }
 

@@ -17,9 +17,11 @@ std::wstring update_installer_command_line(const std::filesystem::path& installe
 
 // The command line of update-waiter.exe for the update of a program installed from a .msi:
 // waiting for the process whose handle `waited_for` it inherits, then installing `msi` through
-// Windows Installer and, when `restart_program` is not empty, starting it.
+// Windows Installer, logging how that went in the update log of `log_folder` and, when
+// `restart_program` is not empty, starting it.
 std::wstring msi_update_command_line(const std::filesystem::path& waiter, HANDLE waited_for,
                                      const std::filesystem::path& msi,
+                                     const std::filesystem::path& log_folder,
                                      const std::filesystem::path& restart_program);
 
 // Starts `program` with the command line `command_line` gives for a handle to this process that
@@ -37,6 +39,7 @@ std::string start_update_installer(const std::filesystem::path& installer, bool 
 // Starts `waiter` (a copy of update-waiter.exe) with msi_update_command_line for this process to
 // end. Returns what failed, or an empty text.
 std::string start_msi_update(const std::filesystem::path& waiter, const std::filesystem::path& msi,
+                             const std::filesystem::path& log_folder,
                              const std::filesystem::path& restart_program);
 
 }  // namespace nib::win32

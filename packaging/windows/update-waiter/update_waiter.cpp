@@ -1,14 +1,15 @@
 // update-waiter.exe: applies an update of a program installed from the .msi, once the program
 // has ended.
 //
-//   update-waiter.exe WAIT_HANDLE MSI [PROGRAM]
+//   update-waiter.exe WAIT_HANDLE MSI LOG_FOLDER [PROGRAM]
 //
 // WAIT_HANDLE is the decimal value of a handle of the program's process that this process
 // inherited (never a process id, which another process may take once the program has ended).
 // It waits for that process to end, installs MSI silently for this user through Windows
 // Installer (msiexec.exe from the system folder, /i MSI /qn; the .msi replaces the installed
-// version), waits for it, and then starts PROGRAM when given: the restart the user asked for,
-// of the new version (or of the old one, when the install failed). It runs from a copy outside
+// version), waits for it, says how that went in the update log of LOG_FOLDER, and then starts
+// PROGRAM when given: the restart the user asked for, of the new version (or of the old one,
+// when the install failed). It runs from a copy outside
 // the install folder, so Windows Installer never finds it in use. Exit status: msiexec's, or 2
 // when the arguments or the handle are not usable (then nothing is installed).
 #include <windows.h>
@@ -16,6 +17,9 @@
 #include <cstdint>
 #include <cwchar>
 #include <string>
+
+#include "nib/win32/system/utf16.h"
+#include "nib/win32/update/update_log.h"
 
 namespace {
 
@@ -65,7 +69,7 @@ std::wstring system_program(const wchar_t* name) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3 && argc != 4) {
+  if (argc != 4 && argc != 5) {
     return kUnusable;
   }
   HANDLE program_process = handle_from(argv[1]);
@@ -79,8 +83,14 @@ int wmain(int argc, wchar_t** argv) {
     return kUnusable;
   }
   const DWORD status = run(msiexec, L"\"" + msiexec + L"\" /i \"" + argv[2] + L"\" /qn", true);
-  if (argc == 4) {
-    (void)run(argv[3], L"\"" + std::wstring(argv[3]) + L"\"", false);
+  const bool installed = status == 0 || status == kSuccessRebootRequired;
+  const std::string msi = nib::win32::to_utf8(argv[2]);
+  nib::win32::append_update_log(argv[3], installed
+                                             ? "update: Windows Installer installed " + msi
+                                             : "update: Windows Installer did not install " + msi +
+                                                   " (status " + std::to_string(status) + ")");
+  if (argc == 5) {
+    (void)run(argv[4], L"\"" + std::wstring(argv[4]) + L"\"", false);
   }
-  return status == kSuccessRebootRequired ? 0 : static_cast<int>(status);
+  return installed ? 0 : static_cast<int>(status);
 }
