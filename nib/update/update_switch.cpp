@@ -9,9 +9,6 @@ UpdatesOff updates_off(const UpdateFacts& facts) {
   if (facts.user_policy == 0U || facts.machine_policy == 0U) {
     return UpdatesOff::turned_off;
   }
-  if (facts.installed_by_package_system) {
-    return UpdatesOff::package_system;
-  }
   if (!facts.install_folder_writable) {
     return UpdatesOff::install_read_only;
   }
@@ -28,8 +25,6 @@ std::string_view updates_off_text(UpdatesOff reason) {
       return "update: off, turned off by a policy value";
     case UpdatesOff::install_read_only:
       return "update: off, the install folder is not writable by the user";
-    case UpdatesOff::package_system:
-      return "update: off, the package system that installed the program updates it";
   }
   return "update: off";
 }

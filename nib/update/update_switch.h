@@ -17,9 +17,6 @@ struct UpdateFacts {
   bool install_folder_writable = false;         // the user may write where the program is installed
   std::optional<std::uint32_t> user_policy;     // kUpdatesPolicyValue in the user's hive
   std::optional<std::uint32_t> machine_policy;  // kUpdatesPolicyValue in the machine's hive
-  // A package system installed the program and brings its new versions itself (on Windows, a
-  // Windows Installer package: its administrators deploy new versions of the .msi).
-  bool installed_by_package_system = false;
 };
 
 enum class UpdatesOff {
@@ -27,7 +24,6 @@ enum class UpdatesOff {
   no_feed,            // the brand asks for none
   turned_off,         // a policy value of 0, the user's or the machine's
   install_read_only,  // an installer run by the user could not replace the program
-  package_system,     // the package system that installed the program updates it
 };
 
 // Whether the program looks for updates at all. A policy value turns them off whichever hive it

@@ -57,7 +57,7 @@ TEST(UpdateSchedule, OnlyThePagesOfTheHostedAppStartTheChecks) {
   }
 }
 
-TEST(UpdateSwitch, UpdatesAreOffWithoutAFeedByEitherPolicyInAReadOnlyOrPackageSystemInstall) {
+TEST(UpdateSwitch, UpdatesAreOffWithoutAFeedByEitherPolicyOrInAReadOnlyInstall) {
   const struct {
     UpdateFacts facts;
     UpdatesOff expected;
@@ -71,9 +71,6 @@ TEST(UpdateSwitch, UpdatesAreOffWithoutAFeedByEitherPolicyInAReadOnlyOrPackageSy
       {{true, true, 1U, 0U}, UpdatesOff::turned_off},
       {{true, true, 0U, 1U}, UpdatesOff::turned_off},
       {{true, false, std::nullopt, std::nullopt}, UpdatesOff::install_read_only},
-      // Another installer must not replace what a package system keeps track of.
-      {{true, true, std::nullopt, std::nullopt, true}, UpdatesOff::package_system},
-      {{true, true, 0U, std::nullopt, true}, UpdatesOff::turned_off},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(updates_off(c.facts), c.expected) << updates_off_text(c.expected);
