@@ -4,27 +4,25 @@
 #include <string>
 #include <string_view>
 
-// The words of the download bar, in one place.
-namespace nib::texts {
+#include "nib/text/catalogue.h"
 
-inline constexpr std::string_view kDownloadStarting = "Starting download\u2026";
-inline constexpr std::string_view kCancel = "Cancel";
-inline constexpr std::string_view kShowInFolder = "Show in folder";
+// The words of the download bar, in one place (in the shown language).
+namespace nib::texts {
 
 // "report.pdf — 42%"
 inline std::string download_progress(std::string_view name, double fraction) {
   const long percent = std::lround(std::fmin(std::fmax(fraction, 0.0), 1.0) * 100.0);
-  return std::string(name) + " \u2014 " + std::to_string(percent) + "%";
+  return word(Key::download_progress, {{"name", name}, {"percent", std::to_string(percent)}});
 }
 
 // "report.pdf — saved in Downloads"
 inline std::string download_done(std::string_view name) {
-  return std::string(name) + " \u2014 saved in Downloads";
+  return word(Key::download_done, {{"name", name}});
 }
 
 // "report.pdf — download failed: <reason>"
 inline std::string download_failed(std::string_view name, std::string_view reason) {
-  return std::string(name) + " \u2014 download failed: " + std::string(reason);
+  return word(Key::download_failed, {{"name", name}, {"reason", reason}});
 }
 
 }  // namespace nib::texts

@@ -138,12 +138,14 @@ std::string error_page_html(const ErrorPage& page) {
 
   std::string html;
   html.reserve(4096);
-  html += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n";
+  html += "<!DOCTYPE html>\n<html lang=\"";
+  html += escape_html(texts::shown_catalogue().language);
+  html += "\"><head><meta charset=\"utf-8\">\n";
   html +=
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
       "style-src 'unsafe-inline'; script-src 'unsafe-inline'; connect-src http: https:\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width\">\n<title>";
-  html += texts::kErrorPageTitle;
+  html += escape_html(texts::word(texts::Key::error_page_title));
   html += "</title>\n<style>\n:root { color-scheme: ";
   html += dark ? "dark" : "light";
   html +=
@@ -168,7 +170,7 @@ std::string error_page_html(const ErrorPage& page) {
   html += "</p>\n<button id=\"retry\" type=\"button\" autofocus data-address=\"";
   html += retry_address;
   html += "\">";
-  html += texts::kRetryLabel;
+  html += escape_html(texts::word(texts::Key::error_retry));
   html += "</button>\n<small><span id=\"address\">";
   html += shown_address;
   html += "</span><br><span id=\"detail\">";

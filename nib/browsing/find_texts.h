@@ -3,24 +3,24 @@
 #include <string>
 #include <string_view>
 
+#include "nib/text/catalogue.h"
+
 // The words of the find bar, in one place.
 namespace nib::texts {
 
-inline constexpr std::string_view kFindPlaceholder = "Find in page";
-inline constexpr std::string_view kFindPrevious = "Previous match";
-inline constexpr std::string_view kFindNext = "Next match";
-inline constexpr std::string_view kFindClose = "Close find bar";
-
 // What the bar says of a search: nothing before anything is typed, then "No matches",
-// "1 match", "12 matches".
+// "1 match", "12 matches" (in the shown language).
 inline std::string find_matches(std::string_view searched, unsigned count) {
   if (searched.empty()) {
     return {};
   }
   if (count == 0) {
-    return "No matches";
+    return std::string(word(Key::find_no_matches));
   }
-  return count == 1 ? std::string("1 match") : std::to_string(count) + " matches";
+  if (count == 1) {
+    return std::string(word(Key::find_one_match));
+  }
+  return word(Key::find_matches, {{"count", std::to_string(count)}});
 }
 
 }  // namespace nib::texts

@@ -2,50 +2,53 @@
 
 #include <algorithm>
 
+#include "nib/text/catalogue.h"
+
 namespace nib {
 namespace {
 
-std::string_view wish(PermissionKind kind) {
+using texts::Key;
+
+Key wish(PermissionKind kind) {
   switch (kind) {
     case PermissionKind::camera:
-      return "use your camera";
+      return Key::permission_camera;
     case PermissionKind::microphone:
-      return "use your microphone";
+      return Key::permission_microphone;
     case PermissionKind::location:
-      return "know your location";
+      return Key::permission_location;
     case PermissionKind::notifications:
-      return "show notifications";
+      return Key::permission_notifications;
     case PermissionKind::clipboard_read:
-      return "read your clipboard";
+      return Key::permission_clipboard_read;
     case PermissionKind::screen_capture:
-      return "share your screen";
+      return Key::permission_screen_capture;
   }
-  return "use a feature of this computer";
+  return Key::permission_other;
 }
 
 }  // namespace
 
 std::string permission_question(std::string_view origin, std::span<const PermissionKind> kinds) {
-  std::string question(origin);
-  question += " wants to ";
+  const std::string_view joiner = texts::word(Key::permission_and);
+  std::string wishes;
   const bool camera = std::ranges::find(kinds, PermissionKind::camera) != kinds.end();
   const bool microphone = std::ranges::find(kinds, PermissionKind::microphone) != kinds.end();
   if (camera && microphone) {
-    question += "use your camera and microphone";
+    wishes += texts::word(Key::permission_camera_and_microphone);
     for (PermissionKind kind : kinds) {
       if (kind != PermissionKind::camera && kind != PermissionKind::microphone) {
-        question += " and ";
-        question += wish(kind);
+        wishes += joiner;
+        wishes += texts::word(wish(kind));
       }
     }
   } else {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-      question += i == 0 ? "" : " and ";
-      question += wish(kinds[i]);
+      wishes += i == 0 ? std::string_view() : joiner;
+      wishes += texts::word(wish(kinds[i]));
     }
   }
-  question += '.';
-  return question;
+  return texts::word(Key::permission_question, {{"origin", origin}, {"wishes", wishes}});
 }
 
 }  // namespace nib

@@ -5,17 +5,14 @@
 #include <string_view>
 
 #include "nib/browsing/permission_store.h"
+#include "nib/text/catalogue.h"
 
 namespace nib {
 
 // The question a permission prompt asks, naming the asking origin and what it wants, e.g.
-// "https://app.example wants to use your camera and microphone."
+// "https://app.example wants to use your camera and microphone." (in the shown language).
 std::string permission_question(std::string_view origin, std::span<const PermissionKind> kinds);
-
-inline constexpr std::string_view kPermissionTitle = "Permission request";
-inline constexpr std::string_view kPermissionRemembered =
-    "Your answer is remembered for this site.";
-inline constexpr std::string_view kAllowLabel = "_Allow";
-inline constexpr std::string_view kDenyLabel = "_Deny";
+// The prompt's title, note and answers (with their mnemonics) are texts::Key::permission_title,
+// permission_remembered, permission_allow and permission_deny.
 
 }  // namespace nib

@@ -6,6 +6,7 @@
 
 #include "nib/core/startup_timeline.h"
 #include "nib/gtk/system/session_end_signals.h"
+#include "nib/gtk/system/user_language.h"
 #include "nib/gtk/webkit/webkit_webview.h"
 #include "nib/gtk/window/gtk_window.h"
 
@@ -16,6 +17,7 @@ std::variant<std::unique_ptr<Platform>, std::string> make_platform(const Identit
   // Wayland app id and the first part of its X11 window class.
   g_set_prgname(identity.identifier.c_str());
   g_set_application_name(identity.product_name.c_str());
+  gtk::show_user_language();
   if (auto error = gtk::GtkEventLoop::initialize()) {
     return *std::move(error);
   }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "nib/desktop/deep_link.h"
+#include "nib/text/catalogue.h"
 
 namespace nib::update {
 
@@ -14,7 +15,7 @@ bool offer_restart(const FileIdentity& running, const std::optional<FileIdentity
 }
 
 std::string restart_bar_text(std::string_view product_name) {
-  return std::string(product_name) + " has been updated";
+  return texts::word(texts::Key::update_installed, {{"product", product_name}});
 }
 
 std::string restart_note(std::int64_t now, std::string_view address) {

@@ -24,10 +24,9 @@ struct FileIdentity {
 bool offer_restart(const FileIdentity& running, const std::optional<FileIdentity>& on_disk,
                    bool on_disk_executable, const std::optional<FileIdentity>& offered);
 
-// The bar's texts.
-std::string restart_bar_text(std::string_view product_name);  // "<product> has been updated"
-inline constexpr std::string_view kRestartNow = "Restart now";
-inline constexpr std::string_view kLater = "Later";
+// The bar's text, "<product> has been updated" in the shown language; its buttons are
+// texts::Key::update_restart_now and texts::Key::update_later.
+std::string restart_bar_text(std::string_view product_name);
 
 // The note a restart leaves in the data folder for the program it starts: when it was written
 // (seconds since 1970) and the page the user was on.

@@ -1,9 +1,11 @@
 #include "nib/update/update_offer.h"
 
+#include "nib/text/catalogue.h"
+
 namespace nib::update {
 
 std::string ready_bar_text(std::string_view product_name, std::string_view version) {
-  return std::string(product_name) + " " + std::string(version) + " is ready";
+  return texts::word(texts::Key::update_ready, {{"product", product_name}, {"version", version}});
 }
 
 ApplyAtExit apply_at_exit(bool update_ready, BarAnswer answer, bool window_closed) {

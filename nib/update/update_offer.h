@@ -5,8 +5,9 @@
 
 namespace nib::update {
 
-// The bar shown when a verified installer is ready: "<product> <version> is ready", with the
-// buttons "Restart now" and "Later" (kRestartNow, kLater in program_replacement.h).
+// The bar shown when a verified installer is ready: "<product> <version> is ready" in the shown
+// language, with the buttons "Restart now" and "Later" (texts::Key::update_restart_now,
+// texts::Key::update_later).
 std::string ready_bar_text(std::string_view product_name, std::string_view version);
 
 // What the user answered on the bar.

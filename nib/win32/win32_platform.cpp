@@ -15,6 +15,7 @@
 #include "nib/win32/system/app_user_model_id.h"
 #include "nib/win32/system/dpi.h"
 #include "nib/win32/system/system_error.h"
+#include "nib/win32/system/user_language.h"
 #include "nib/win32/update/app_updates.h"
 #include "nib/win32/update/update_bar.h"
 #include "nib/win32/webview2/webview2_webview.h"
@@ -26,6 +27,7 @@ namespace nib {
 std::variant<std::unique_ptr<Platform>, std::string> make_platform(const IdentityConfig& identity) {
   win32::declare_per_monitor_dpi_awareness();
   win32::declare_app_user_model_id(identity.identifier);
+  win32::show_user_language();
   // The engine's objects live in a single-threaded apartment on the event-loop thread, where
   // OLE also delivers the files dragged onto the windows.
   if (const HRESULT com = OleInitialize(nullptr); FAILED(com)) {

@@ -54,7 +54,7 @@ def error_page_report_script(reporter_origin):
         "  navigator.sendBeacon(%s, new Blob([JSON.stringify({kind: 'error-page',\n"
         "    href: location.href, origin: location.origin, heading: document.querySelector('h1').textContent, address: text('address'),\n"
         "    detail: text('detail'), waitForServer: document.body.dataset.waitForServer,\n"
-        "    historyLength: history.length,\n"
+        "    historyLength: history.length, lang: document.documentElement.lang,\n"
         "    controls: [...document.querySelectorAll('a, form, button, input')]\n"
         "      .map((e) => e.localName + ':' + e.textContent)})], {type: 'text/plain'}));\n"
         "});\n" % json.dumps(reporter_origin + "/report"))

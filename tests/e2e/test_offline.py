@@ -125,5 +125,22 @@ class OfflineDark(harness.E2ETestCase):
         self.assertEqual(x11.pixel(path, x + 5, y + 5), "#2f2f2f")  # the start page's dark
 
 
+class OfflineInGerman(harness.E2ETestCase):
+    """In a German session the error page speaks German, and its page says which language."""
+    hosted_app_up = False
+
+    def test_error_page_in_the_sessions_language(self):
+        reporter = stand_in.StandIn(port=harness.REPORTER_PORT).start()
+        self.addCleanup(reporter.stop)
+        program = self.launch(LANGUAGE="de", LANG="de_DE.UTF-8", **{
+            harness.LOCAL_SCRIPT_VARIABLE: harness.error_page_report_script(reporter.origin)})
+        program.window()
+        page = reporter.wait_for_report("error-page", timeout=30.0)
+        self.assertEqual((page["heading"], page["controls"], page["lang"]),
+                         ("Server nicht erreichbar", ["button:Erneut versuchen"], "de"))
+        time.sleep(1.0)
+        x11.screenshot(os.path.join(harness.artifacts_dir(), "offline-no-connection-de.png"))
+
+
 if __name__ == "__main__":
     unittest.main()

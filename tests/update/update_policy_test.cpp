@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "nib/text/catalogue.h"
 #include "nib/update/program_replacement.h"
 #include "nib/update/update_offer.h"
 #include "nib/update/update_schedule.h"
@@ -80,8 +81,8 @@ TEST(UpdateSwitch, UpdatesAreOffWithoutAFeedByEitherPolicyOrInAReadOnlyInstall) 
 
 TEST(UpdateOffer, TheBarsTextsAndWhatEachAnswerAppliesWhenTheProgramEnds) {
   EXPECT_EQ(ready_bar_text("Ledger Lärk", "2.4.0"), "Ledger Lärk 2.4.0 is ready");
-  EXPECT_EQ(kRestartNow, "Restart now");
-  EXPECT_EQ(kLater, "Later");
+  EXPECT_EQ(nib::texts::word(nib::texts::Key::update_restart_now), "Restart now");
+  EXPECT_EQ(nib::texts::word(nib::texts::Key::update_later), "Later");
   using A = ApplyAtExit;
   using B = BarAnswer;
   const struct {

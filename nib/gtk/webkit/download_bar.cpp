@@ -27,9 +27,11 @@ class DownloadRow {
       : bar_(bar),
         download_(GObjectRef<WebKitDownload>::retain(download)),
         row_(GTK_BOX(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8))),
-        label_(GTK_LABEL(gtk_label_new(std::string(texts::kDownloadStarting).c_str()))),
+        label_(GTK_LABEL(
+            gtk_label_new(std::string(texts::word(texts::Key::download_starting)).c_str()))),
         progress_(GTK_PROGRESS_BAR(gtk_progress_bar_new())),
-        action_(GTK_BUTTON(gtk_button_new_with_label(std::string(texts::kCancel).c_str()))),
+        action_(GTK_BUTTON(gtk_button_new_with_label(
+            std::string(texts::word(texts::Key::download_cancel)).c_str()))),
         close_(GTK_BUTTON(
             gtk_button_new_from_icon_name("window-close-symbolic", GTK_ICON_SIZE_BUTTON))) {
     gtk_label_set_ellipsize(label_, PANGO_ELLIPSIZE_MIDDLE);
@@ -119,7 +121,8 @@ class DownloadRow {
     }
     row->state_ = State::done;
     row->finish_row(texts::download_done(row->name_));
-    gtk_button_set_label(row->action_, std::string(texts::kShowInFolder).c_str());
+    gtk_button_set_label(row->action_,
+                         std::string(texts::word(texts::Key::download_show_in_folder)).c_str());
     gtk_widget_show(GTK_WIDGET(row->action_));
   }
 

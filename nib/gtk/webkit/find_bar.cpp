@@ -35,13 +35,14 @@ FindBar::FindBar(WebKitWebView* view)
       count_(GTK_LABEL(gtk_label_new(""))) {
   g_object_ref_sink(bar_);
   gtk_container_set_border_width(GTK_CONTAINER(bar_), 4);
-  gtk_entry_set_placeholder_text(entry_, std::string(texts::kFindPlaceholder).c_str());
+  gtk_entry_set_placeholder_text(entry_,
+                                 std::string(texts::word(texts::Key::find_placeholder)).c_str());
   atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(entry_)),
-                      std::string(texts::kFindPlaceholder).c_str());
+                      std::string(texts::word(texts::Key::find_placeholder)).c_str());
   gtk_entry_set_width_chars(entry_, 28);
-  GtkWidget* previous = icon_button("go-up-symbolic", texts::kFindPrevious);
-  GtkWidget* next = icon_button("go-down-symbolic", texts::kFindNext);
-  GtkWidget* close = icon_button("window-close-symbolic", texts::kFindClose);
+  GtkWidget* previous = icon_button("go-up-symbolic", texts::word(texts::Key::find_previous));
+  GtkWidget* next = icon_button("go-down-symbolic", texts::word(texts::Key::find_next));
+  GtkWidget* close = icon_button("window-close-symbolic", texts::word(texts::Key::find_close));
   gtk_box_pack_start(GTK_BOX(bar_), GTK_WIDGET(entry_), FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(bar_), previous, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(bar_), next, FALSE, FALSE, 0);

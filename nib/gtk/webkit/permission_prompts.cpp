@@ -88,13 +88,19 @@ void show_prompt(WebKitWebView* view, std::unique_ptr<Prompt> prompt, WebkitReco
   GtkWidget* dialog = gtk_message_dialog_new(
       GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, GTK_DIALOG_DESTROY_WITH_PARENT,
       GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", question.c_str());
-  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
-                                           std::string(kPermissionRemembered).c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), std::string(kPermissionTitle).c_str());
+  gtk_message_dialog_format_secondary_text(
+      GTK_MESSAGE_DIALOG(dialog), "%s",
+      std::string(texts::word(texts::Key::permission_remembered)).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog),
+                       std::string(texts::word(texts::Key::permission_title)).c_str());
   // An alert named by its question, as a screen reader announces it.
   atk_object_set_name(gtk_widget_get_accessible(dialog), question.c_str());
-  gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kDenyLabel).c_str(), GTK_RESPONSE_REJECT);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), std::string(kAllowLabel).c_str(), GTK_RESPONSE_ACCEPT);
+  gtk_dialog_add_button(GTK_DIALOG(dialog),
+                        std::string(texts::word(texts::Key::permission_deny)).c_str(),
+                        GTK_RESPONSE_REJECT);
+  gtk_dialog_add_button(GTK_DIALOG(dialog),
+                        std::string(texts::word(texts::Key::permission_allow)).c_str(),
+                        GTK_RESPONSE_ACCEPT);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
   prompt->page = &page;
   // Held: the dialog may have gone with its window before the page takes its prompts away.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "nib/text/catalogue.h"
 #include "nib/update/program_replacement.h"
 
 namespace nib::gtk {
@@ -43,8 +44,10 @@ RestartBar::RestartBar(const std::string& product_name, std::filesystem::path da
   auto* label = GTK_LABEL(gtk_label_new(update::restart_bar_text(product_name).c_str()));
   gtk_label_set_xalign(label, 0.0F);
   gtk_widget_set_hexpand(GTK_WIDGET(label), TRUE);
-  auto* restart = gtk_button_new_with_label(std::string(update::kRestartNow).c_str());
-  auto* later = gtk_button_new_with_label(std::string(update::kLater).c_str());
+  auto* restart =
+      gtk_button_new_with_label(std::string(texts::word(texts::Key::update_restart_now)).c_str());
+  auto* later =
+      gtk_button_new_with_label(std::string(texts::word(texts::Key::update_later)).c_str());
   gtk_box_pack_start(bar_, GTK_WIDGET(label), TRUE, TRUE, 0);
   gtk_box_pack_start(bar_, restart, FALSE, FALSE, 0);
   gtk_box_pack_start(bar_, later, FALSE, FALSE, 0);

@@ -158,9 +158,11 @@ void WebkitRecovery::update_prompt() {
   // An alert named by its message, as a screen reader announces it.
   atk_object_set_name(gtk_widget_get_accessible(prompt_),
                       unresponsive_prompt_title(product_name_).c_str());
-  gtk_dialog_add_button(GTK_DIALOG(prompt_), std::string(kUnresponsiveWaitLabel).c_str(),
+  gtk_dialog_add_button(GTK_DIALOG(prompt_),
+                        std::string(texts::word(texts::Key::unresponsive_wait)).c_str(),
                         GTK_RESPONSE_REJECT);
-  gtk_dialog_add_button(GTK_DIALOG(prompt_), std::string(kUnresponsiveReloadLabel).c_str(),
+  gtk_dialog_add_button(GTK_DIALOG(prompt_),
+                        std::string(texts::word(texts::Key::unresponsive_reload)).c_str(),
                         GTK_RESPONSE_ACCEPT);
   gtk_dialog_set_default_response(GTK_DIALOG(prompt_), GTK_RESPONSE_REJECT);
   g_signal_connect(prompt_, "response", G_CALLBACK(on_prompt_answer), this);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "nib/text/catalogue.h"
 #include "nib/update/program_replacement.h"
 #include "nib/win32/system/dpi.h"
 #include "nib/win32/system/utf16.h"
@@ -105,8 +106,9 @@ std::unique_ptr<UpdateBar> UpdateBar::create(HWND window, Events events) {
   self->label_ =
       CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
                       0, 0, 0, 0, self->bar_, nullptr, GetModuleHandleW(nullptr), nullptr);
-  const std::pair<int, std::string_view> buttons[] = {{kRestartNowId, update::kRestartNow},
-                                                      {kLaterId, update::kLater}};
+  const std::pair<int, std::string_view> buttons[] = {
+      {kRestartNowId, texts::word(texts::Key::update_restart_now)},
+      {kLaterId, texts::word(texts::Key::update_later)}};
   for (const auto& [id, text] : buttons) {
     CreateWindowExW(0, L"BUTTON", to_utf16(text).c_str(),
                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, self->bar_,

@@ -108,10 +108,10 @@ class PermissionAnswers {
       return state_of(*remembered);
     }
     const std::wstring question = to_utf16(permission_question(origin, kKinds));
-    const std::wstring title = to_utf16(kPermissionTitle);
-    const std::wstring remembered_note = to_utf16(kPermissionRemembered);
-    const std::wstring allow = button_label(kAllowLabel);
-    const std::wstring deny = button_label(kDenyLabel);
+    const std::wstring title = to_utf16(texts::word(texts::Key::permission_title));
+    const std::wstring remembered_note = to_utf16(texts::word(texts::Key::permission_remembered));
+    const std::wstring allow = button_label(texts::word(texts::Key::permission_allow));
+    const std::wstring deny = button_label(texts::word(texts::Key::permission_deny));
     const std::array<TASKDIALOG_BUTTON, 2> buttons{
         {{kAllowButton, allow.c_str()}, {kDenyButton, deny.c_str()}}};
     TASKDIALOGCONFIG config{};

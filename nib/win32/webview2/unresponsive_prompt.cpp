@@ -36,8 +36,8 @@ std::optional<UnresponsiveAnswer> ask_whether_to_wait(HWND owner, std::string_vi
                                                       const std::function<bool()>& still_asking) {
   const std::wstring title = to_utf16(product_name);
   const std::wstring question = to_utf16(unresponsive_prompt_title(product_name));
-  const std::wstring wait = to_utf16(kUnresponsiveWaitLabel);
-  const std::wstring reload = to_utf16(kUnresponsiveReloadLabel);
+  const std::wstring wait = to_utf16(texts::word(texts::Key::unresponsive_wait));
+  const std::wstring reload = to_utf16(texts::word(texts::Key::unresponsive_reload));
   const TASKDIALOG_BUTTON buttons[] = {{kWaitButton, wait.c_str()},
                                        {kReloadButton, reload.c_str()}};
   Asking asking{&still_asking};
