@@ -38,7 +38,7 @@ void write_state(const std::filesystem::path& path, const update::UpdateState& s
   MoveFileExW(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
-std::int64_t now_seconds() {
+std::int64_t seconds_since_1970() {
   return std::chrono::duration_cast<std::chrono::seconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -111,7 +111,7 @@ UpdateCheckResult check_for_update(const update::UpdateIdentity& self,
   }
   const BcryptCrypto crypto;
   const update::FeedCheck check =
-      update::check_feed(feed, self, state, now_seconds(), start, crypto);
+      update::check_feed(feed, self, state, seconds_since_1970(), start, crypto);
   if (check.serial_to_keep > state.highest_serial) {
     state.highest_serial = check.serial_to_keep;
   }
