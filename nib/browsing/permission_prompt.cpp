@@ -51,4 +51,11 @@ std::string permission_question(std::string_view origin, std::span<const Permiss
   return texts::word(Key::permission_question, {{"origin", origin}, {"wishes", wishes}});
 }
 
+PermissionRoute permission_route(PermissionKind kind, bool notifications_shown) {
+  if (kind == PermissionKind::notifications && !notifications_shown) {
+    return PermissionRoute::deny;
+  }
+  return PermissionRoute::ask_user;
+}
+
 }  // namespace nib

@@ -97,5 +97,21 @@ TEST(PermissionPrompt, NamesTheOriginAndWhatItWants) {
             "http://127.0.0.1:8080 wants to share your screen and use your microphone.");
 }
 
+TEST(PermissionPrompt, NotificationsTheProgramCannotShowAreDeniedWithoutAsking) {
+  struct Case {
+    PermissionKind kind;
+    bool notifications_shown;
+    PermissionRoute route;
+  };
+  for (const Case& c : {Case{PermissionKind::notifications, false, PermissionRoute::deny},
+                        Case{PermissionKind::notifications, true, PermissionRoute::ask_user},
+                        Case{PermissionKind::camera, false, PermissionRoute::ask_user},
+                        Case{PermissionKind::location, false, PermissionRoute::ask_user},
+                        Case{PermissionKind::microphone, true, PermissionRoute::ask_user}}) {
+    EXPECT_EQ(permission_route(c.kind, c.notifications_shown), c.route)
+        << permission_kind_name(c.kind) << " shown=" << c.notifications_shown;
+  }
+}
+
 }  // namespace
 }  // namespace nib

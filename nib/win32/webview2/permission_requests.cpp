@@ -165,14 +165,16 @@ class PermissionAnswers {
 
 HRESULT listen_for_permission_requests(ICoreWebView2& webview, HWND window,
                                        std::filesystem::path answers_file,
-                                       std::weak_ptr<NavigationEvents> page) {
+                                       std::weak_ptr<NavigationEvents> page,
+                                       bool notifications_shown) {
   auto answers = std::make_shared<PermissionAnswers>(window, std::move(answers_file));
   EventRegistrationToken token{};
   return webview.add_PermissionRequested(
       ComPtr<ICoreWebView2PermissionRequestedEventHandler>::adopt(
           new FunctionHandler<ICoreWebView2PermissionRequestedEventHandler, ICoreWebView2*,
                               ICoreWebView2PermissionRequestedEventArgs*>(
-              [answers, page](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+              [answers, page, notifications_shown](
+                  ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
                 auto engine_kind = static_cast<COREWEBVIEW2_PERMISSION_KIND>(0);
                 LPWSTR uri = nullptr;
                 if (args == nullptr || FAILED(args->get_PermissionKind(&engine_kind))) {
@@ -187,6 +189,10 @@ HRESULT listen_for_permission_requests(ICoreWebView2& webview, HWND window,
                 if (auto once = ComPtr<ICoreWebView2PermissionRequestedEventArgs>::share(args)
                                     .as<ICoreWebView2PermissionRequestedEventArgs3>()) {
                   once->put_SavesInProfile(FALSE);
+                }
+                if (permission_route(*kind, notifications_shown) == PermissionRoute::deny) {
+                  args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
+                  return S_OK;
                 }
                 // The page waits for the answer while the prompt shows.
                 ComPtr<ICoreWebView2Deferral> deferral;

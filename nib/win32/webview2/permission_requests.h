@@ -17,8 +17,11 @@ namespace nib::win32 {
 // and kind in the text file `answers_file` (the format of nib/browsing/permission_store.h).
 // Closing the prompt denies once without remembering. Every other kind of request is left to
 // the engine's own prompts. While a prompt shows, `page` counts it among the page's prompts.
+// Without `notifications_shown` (the engine hands the program no notifications to show),
+// notifications are denied without asking.
 HRESULT listen_for_permission_requests(wv2::ICoreWebView2& webview, HWND window,
                                        std::filesystem::path answers_file,
-                                       std::weak_ptr<NavigationEvents> page);
+                                       std::weak_ptr<NavigationEvents> page,
+                                       bool notifications_shown);
 
 }  // namespace nib::win32

@@ -117,6 +117,8 @@ struct ICoreWebView2Settings;
 struct ICoreWebView2WebResourceRequest;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebResourceResponse;
+struct ICoreWebView2NotificationReceivedEventArgs;
+struct ICoreWebView2Notification;
 
 // Completed and event handlers: IUnknown plus one Invoke.
 #define NIB_WV2_HANDLERS(H)                                                                 \
@@ -157,6 +159,13 @@ struct ICoreWebView2WebResourceResponse;
     (ICoreWebView2Controller*, IUnknown*))                                                  \
   H(ICoreWebView2DocumentTitleChangedEventHandler, "f5f2b923-953e-4042-9f95-f3a118e1afd4",  \
     (ICoreWebView2*, IUnknown*))
+
+// The handlers of page notifications (ICoreWebView2_24 and the notifications it hands over).
+#define NIB_WV2_NOTIFICATION_HANDLERS(H)                                                         \
+  H(ICoreWebView2NotificationReceivedEventHandler, "89c5d598-8788-423b-be97-e6e01c0f9ee3",       \
+    (ICoreWebView2*, ICoreWebView2NotificationReceivedEventArgs*))                               \
+  H(ICoreWebView2NotificationCloseRequestedEventHandler, "47c32d23-1e94-4733-85f1-d9bf4acd0974", \
+    (ICoreWebView2Notification*, IUnknown*))
 
 #define NIB_WV2_ENVIRONMENT_METHODS(M)                                               \
   M(CreateCoreWebView2Controller,                                                    \
@@ -447,6 +456,39 @@ struct ICoreWebView2WebResourceResponse;
     (LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS)) \
   M(RemoveWebResourceRequestedFilterWithRequestSourceKinds,                                       \
     (LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS))
+#define NIB_WV2_CORE23_METHODS(M) M(PostWebMessageAsJsonWithAdditionalObjects, (LPCWSTR, IUnknown*))
+#define NIB_WV2_CORE24_METHODS(M)                                              \
+  M(add_NotificationReceived,                                                  \
+    (ICoreWebView2NotificationReceivedEventHandler*, EventRegistrationToken*)) \
+  M(remove_NotificationReceived, (EventRegistrationToken))
+#define NIB_WV2_NOTIFICATION_RECEIVED_ARGS_METHODS(M) \
+  M(get_SenderOrigin, (LPWSTR*))                      \
+  M(get_Notification, (ICoreWebView2Notification**))  \
+  M(put_Handled, (BOOL))                              \
+  M(get_Handled, (BOOL*))                             \
+  M(GetDeferral, (ICoreWebView2Deferral**))
+// The notification a page made; the program reads only its title and body and reports what
+// became of it.
+#define NIB_WV2_NOTIFICATION_METHODS(M)                                              \
+  M(add_CloseRequested,                                                              \
+    (ICoreWebView2NotificationCloseRequestedEventHandler*, EventRegistrationToken*)) \
+  M(remove_CloseRequested, (EventRegistrationToken))                                 \
+  M(ReportShown, ())                                                                 \
+  M(ReportClicked, ())                                                               \
+  M(ReportClosed, ())                                                                \
+  M(get_Body, (LPWSTR*))                                                             \
+  M(get_Direction, (std::int32_t*))                                                  \
+  M(get_Language, (LPWSTR*))                                                         \
+  M(get_Tag, (LPWSTR*))                                                              \
+  M(get_IconUri, (LPWSTR*))                                                          \
+  M(get_Title, (LPWSTR*))                                                            \
+  M(get_BadgeUri, (LPWSTR*))                                                         \
+  M(get_BodyImageUri, (LPWSTR*))                                                     \
+  M(get_ShouldRenotify, (BOOL*))                                                     \
+  M(get_RequiresInteraction, (BOOL*))                                                \
+  M(get_IsSilent, (BOOL*))                                                           \
+  M(get_Timestamp, (double*))                                                        \
+  M(GetVibrationPattern, (UINT32*, UINT64**))
 #define NIB_WV2_RESOURCE_REQUESTED_ARGS2_METHODS(M) \
   M(get_RequestedSourceKind, (COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS*))
 
@@ -566,6 +608,10 @@ struct ICoreWebView2WebResourceResponse;
     NIB_WV2_CORE21_METHODS)                                                                        \
   I(ICoreWebView2_22, "db75dfc7-a857-4632-a398-6969dde26c0a", ICoreWebView2_21,                    \
     NIB_WV2_CORE22_METHODS)                                                                        \
+  I(ICoreWebView2_23, "508f0db5-90c4-5872-90a7-267a91377502", ICoreWebView2_22,                    \
+    NIB_WV2_CORE23_METHODS)                                                                        \
+  I(ICoreWebView2_24, "39a7ad55-4287-5cc1-88a1-c6f458593824", ICoreWebView2_23,                    \
+    NIB_WV2_CORE24_METHODS)                                                                        \
   I(ICoreWebView2Settings, "e562e4f0-d7fa-43ac-8d71-c05150499f00", IUnknown,                       \
     NIB_WV2_SETTINGS_METHODS)                                                                      \
   I(ICoreWebView2Settings2, "ee9a0f68-f46c-4e32-ac23-ef8cac224d2a", ICoreWebView2Settings,         \
@@ -619,7 +665,11 @@ struct ICoreWebView2WebResourceResponse;
   I(ICoreWebView2WebMessageReceivedEventArgs, "0f99a40c-e962-4207-9e92-e3d542eff849", IUnknown,    \
     NIB_WV2_WEB_MESSAGE_ARGS_METHODS)                                                              \
   I(ICoreWebView2MoveFocusRequestedEventArgs, "2d6aa13b-3839-4a15-92fc-d88b3c0d9c9d", IUnknown,    \
-    NIB_WV2_MOVE_FOCUS_ARGS_METHODS)
+    NIB_WV2_MOVE_FOCUS_ARGS_METHODS)                                                               \
+  I(ICoreWebView2NotificationReceivedEventArgs, "1512dd5b-5514-4f85-886e-21c3a4c9cfe6", IUnknown,  \
+    NIB_WV2_NOTIFICATION_RECEIVED_ARGS_METHODS)                                                    \
+  I(ICoreWebView2Notification, "b7434d98-6bc8-419d-9da5-fb5a96d4dacd", IUnknown,                   \
+    NIB_WV2_NOTIFICATION_METHODS)
 
 // COM interfaces have no virtual destructor: objects end through Release, and a destructor would
 // take a vtable slot of its own.
@@ -634,6 +684,7 @@ struct ICoreWebView2WebResourceResponse;
     virtual HRESULT STDMETHODCALLTYPE Invoke parameters = 0; \
   };
 NIB_WV2_HANDLERS(NIB_WV2_DECLARE_HANDLER)
+NIB_WV2_NOTIFICATION_HANDLERS(NIB_WV2_DECLARE_HANDLER)
 #undef NIB_WV2_DECLARE_HANDLER
 
 #define NIB_WV2_DECLARE_INTERFACE(name, id, base, methods) \

@@ -20,6 +20,7 @@
 #include "nib/win32/webview2/frame_guard.h"
 #include "nib/win32/webview2/navigation_events.h"
 #include "nib/win32/webview2/page_close.h"
+#include "nib/win32/webview2/page_notifications.h"
 #include "nib/win32/webview2/permission_requests.h"
 #include "nib/win32/webview2/related_views.h"
 #include "nib/win32/webview2/tab_out.h"
@@ -36,6 +37,7 @@ struct Webview2Webview::State {
   HWND window = nullptr;
   std::string label;         // the web view's, for the channel: empty for an app window
   std::string window_label;  // the window's, for the pages it opens
+  std::string product_name;
   std::wstring start_address;
   // The private-origin address the program itself is navigating to, until the engine starts it.
   std::string own_navigation;
@@ -300,8 +302,11 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
   if (!registered("could not guard the frames", guard_frames(*state->webview.get()))) {
     return false;
   }
+  const bool notifications_shown =
+      listen_for_notifications(*state->webview.get(), state->window, state->product_name);
   result = listen_for_permission_requests(*state->webview.get(), state->window,
-                                          state->user_data_folder / L"permissions", state->events);
+                                          state->user_data_folder / L"permissions", state->events,
+                                          notifications_shown);
   if (!registered("could not listen for permission requests", result)) {
     return false;
   }
@@ -566,6 +571,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->place = std::move(start.place);
   state->show = std::move(start.show);
   state->close_window = start.close_window;
+  state->product_name = start.setup->product_name;
   state->start_address = to_utf16(start.setup->start_address);
   for (const std::string& script : start.setup->page_scripts) {
     state->page_scripts.push_back(to_utf16(script));

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "nib/win32/system/dpi.h"
+#include "nib/win32/window/bring_forward.h"
 #include "nib/win32/window/win32_window.h"
 
 namespace nib::win32 {
@@ -48,14 +49,7 @@ void Win32Window::note_placement_message(UINT message) {
 }
 
 void Win32Window::present(std::string_view /*startup_id*/) {
-  if (IsIconic(window_) != FALSE) {
-    ShowWindow(window_, SW_RESTORE);
-  } else {
-    ShowWindow(window_, SW_SHOW);
-  }
-  BringWindowToTop(window_);
-  SetForegroundWindow(window_);
-  SetFocus(window_);
+  bring_forward(window_);
 }
 
 }  // namespace nib::win32

@@ -18,6 +18,10 @@
 //                                page: Tab (1) or Shift+Tab (2) (MoveFocusRequested); the
 //                                bar's font is recorded first ("bar-font")
 //   permission:<kind>            the hosted app asks for a permission (4: notifications)
+//   notification                 the hosted app's page makes a notification
+//   notification-close           the page closes the notification it made last
+//   balloon-click:<n>            the user clicks the program's <n>th balloon (1: its first)
+//   balloon-timeout:<n>          the program's <n>th balloon times out
 //   wait:<ms>                    the next step comes <ms> later (instead of 30 ms)
 //   frame-navigation:<n>         a frame loads a private-origin page (0), the channel (1) or a
 //                                remote page (2) while the top document is the hosted app

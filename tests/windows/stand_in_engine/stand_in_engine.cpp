@@ -43,6 +43,7 @@
 #include "tests/windows/stand_in_engine/dialog_watch.h"
 #include "tests/windows/stand_in_engine/event_args.h"
 #include "tests/windows/stand_in_engine/menu_play.h"
+#include "tests/windows/stand_in_engine/notification_parts.h"
 #include "tests/windows/stand_in_engine/page_window.h"
 #include "tests/windows/stand_in_engine/recorder.h"
 #include "tests/windows/stand_in_engine/scenarios.h"
@@ -310,8 +311,8 @@ class NewWindowArgs final : public Com<NewWindowArgsBase> {
   Webview* new_window_ = nullptr;
 };
 
-// The web view's interfaces: up to ICoreWebView2_22, or _14, unless the runtime played lacks
-// them.
+// The web view's interfaces: up to ICoreWebView2_24, or _22 or _14, unless the runtime played
+// lacks them.
 std::vector<GUID> webview_interfaces() {
   if (runtime_lacks("ICoreWebView2_14")) return {ICoreWebView2::iid};
   std::vector<GUID> ids{ICoreWebView2::iid,    ICoreWebView2_2::iid,  ICoreWebView2_3::iid,
@@ -323,6 +324,8 @@ std::vector<GUID> webview_interfaces() {
   ids.insert(ids.end(), {ICoreWebView2_15::iid, ICoreWebView2_16::iid, ICoreWebView2_17::iid,
                          ICoreWebView2_18::iid, ICoreWebView2_19::iid, ICoreWebView2_20::iid,
                          ICoreWebView2_21::iid, ICoreWebView2_22::iid});
+  if (runtime_lacks("ICoreWebView2_24")) return ids;
+  ids.insert(ids.end(), {ICoreWebView2_23::iid, ICoreWebView2_24::iid});
   return ids;
 }
 
@@ -344,7 +347,7 @@ class Controller;
 // The controller of the newest web view (the one a scenario's keys go to).
 Controller* current_controller = nullptr;
 
-class Webview final : public Com<AppWindowWebview> {
+class Webview final : public Com<NotifyingWebview> {
  public:
   Webview(Environment* environment, HWND parent)
       : Com(webview_interfaces()), environment_(environment), parent_(parent) {}
@@ -1160,6 +1163,14 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       ShowWindow(webview->parent(), step.verb == "minimise" ? SW_MINIMIZE : SW_RESTORE);
     } else if (step.verb == "permission") {
       webview->request_permission(value(0, 4));
+    } else if (step.verb == "notification") {
+      webview->make_notification(kRemoteOrigin, L"New message", L"Ada: lunch at noon?");
+    } else if (step.verb == "notification-close") {
+      webview->close_last_notification();
+    } else if (step.verb == "balloon-click") {
+      click_balloon(static_cast<unsigned>(value(0, 1)), webview->parent());
+    } else if (step.verb == "balloon-timeout") {
+      time_out_balloon(static_cast<unsigned>(value(0, 1)));
     } else if (step.verb == "frame-navigation") {
       // 0: a private-origin page, 1: the command channel, 2: a remote page, 3: another scheme.
       static const wchar_t* const kFrames[] = {L"http://nib.localhost/index.html", kCallAddress,

@@ -52,6 +52,7 @@ int main() {
   print_iid(#name, name::iid);              \
   std::printf("slot %s Invoke %u\n", #name, slot_of(&name::Invoke));
   NIB_WV2_HANDLERS(PRINT_HANDLER)
+  NIB_WV2_NOTIFICATION_HANDLERS(PRINT_HANDLER)
   NIB_WV2_WINDOW_HANDLERS(PRINT_HANDLER)
   return 0;
 }
