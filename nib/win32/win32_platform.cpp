@@ -18,6 +18,7 @@
 #include "nib/win32/system/user_language.h"
 #include "nib/win32/update/app_updates.h"
 #include "nib/win32/update/update_bar.h"
+#include "nib/win32/webview2/page_notifications.h"
 #include "nib/win32/webview2/webview2_webview.h"
 #include "nib/win32/window/fatal_error_dialog.h"
 #include "nib/win32/window/win32_window.h"
@@ -69,6 +70,7 @@ void Win32Platform::run_event_loop(PlatformHost& host, std::function<void()> on_
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  withdraw_page_notifications();
   host_ = nullptr;
 }
 

@@ -26,12 +26,14 @@ class NotificationTest(unittest.TestCase):
 
     def test_a_timed_out_or_withdrawn_balloon_ends_once(self):
         # The second notification is closed by its page: its balloon goes, and a late
-        # system event for it (the shell's timeout) is not reported to the page again.
+        # system event for it (the shell's timeout) is not reported to the page again. The
+        # program ends with a third one on show, whose balloon it takes away.
         run = stand_in_run.run(["notification", "balloon-timeout:1", "notification",
-                                "notification-close", "balloon-timeout:2", "balloon-click:2"])
+                                "notification-close", "balloon-timeout:2", "balloon-click:2",
+                                "notification"])
         self.assertEqual(run.status, 0, run.stderr)
-        self.assertEqual(run.details("notification-handled"), ["yes", "yes"])
-        self.assertEqual(reports(run), ["shown", "closed", "shown"])
+        self.assertEqual(run.details("notification-handled"), ["yes", "yes", "yes"])
+        self.assertEqual(reports(run), ["shown", "closed", "shown", "shown"])
 
     def test_without_the_interface_no_notification_is_taken_and_the_permission_is_denied(self):
         run = stand_in_run.run(["notification", "permission:4"],

@@ -32,6 +32,8 @@ class ShownPageNotifications {
       : balloons_({[this](std::uint32_t id) { clicked(id); },
                    [this](std::uint32_t id) { closed(id); }}) {}
 
+  void withdraw_all() { balloons_.withdraw_all(); }
+
   void show(ComPtr<ICoreWebView2Notification> notification, HWND window,
             const std::wstring& product_name) {
     LPWSTR title = nullptr;
@@ -115,10 +117,18 @@ class ShownPageNotifications {
   ShownNotifications::Key next_key_ = 1;
 };
 
+ShownPageNotifications*& made_page_notifications() {
+  static ShownPageNotifications* notifications = nullptr;
+  return notifications;
+}
+
 ShownPageNotifications& shown_page_notifications() {
   // Made on first use and kept to the process's end: the engine's notification objects it holds
   // must not be released after the engine has gone, as a static's destructor would.
-  static auto* notifications = new ShownPageNotifications();
+  auto*& notifications = made_page_notifications();
+  if (notifications == nullptr) {
+    notifications = new ShownPageNotifications();
+  }
   return *notifications;
 }
 
@@ -149,6 +159,12 @@ bool listen_for_notifications(ICoreWebView2& webview, HWND window,
           .get(),
       &token);
   return SUCCEEDED(result);
+}
+
+void withdraw_page_notifications() {
+  if (auto* notifications = made_page_notifications()) {
+    notifications->withdraw_all();
+  }
 }
 
 }  // namespace nib::win32

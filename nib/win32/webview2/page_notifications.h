@@ -20,4 +20,7 @@ namespace nib::win32 {
 bool listen_for_notifications(wv2::ICoreWebView2& webview, HWND window,
                               const std::string& product_name);
 
+// Takes the notifications still on show off the screen, as the program ends.
+void withdraw_page_notifications();
+
 }  // namespace nib::win32

@@ -50,9 +50,7 @@ NotificationBalloons::~NotificationBalloons() {
   if (window_ == nullptr) {
     return;
   }
-  for (const std::uint32_t id : std::set<std::uint32_t>(shown_)) {
-    remove_icon(id);
-  }
+  withdraw_all();
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   DestroyWindow(window_);
 }
@@ -87,6 +85,12 @@ std::uint32_t NotificationBalloons::show(const std::wstring& product_name,
 
 void NotificationBalloons::withdraw(std::uint32_t id) {
   remove_icon(id);
+}
+
+void NotificationBalloons::withdraw_all() {
+  for (const std::uint32_t id : std::set<std::uint32_t>(shown_)) {
+    remove_icon(id);
+  }
 }
 
 void NotificationBalloons::remove_icon(std::uint32_t id) {

@@ -33,6 +33,9 @@ class NotificationBalloons {
   std::uint32_t show(const std::wstring& product_name, const std::wstring& title,
                      const std::wstring& body, HICON icon);
   void withdraw(std::uint32_t id);
+  // Takes every balloon's icon away, as the program ends: the shell would keep a dead
+  // program's icons until the pointer passes over them.
+  void withdraw_all();
 
  private:
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
