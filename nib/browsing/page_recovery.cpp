@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "nib/text/catalogue.h"
+
 namespace nib {
 namespace {
 
@@ -9,13 +11,10 @@ bool waits_for_server(PageFailure failure) {
   return failure == PageFailure::no_connection || failure == PageFailure::site_not_found;
 }
 
-const char* process_end_detail(ProcessEnd end) {
-  switch (end) {
-    case ProcessEnd::page_process_out_of_memory:
-      return "the page's process ran out of memory";
-    default:
-      return "the page's process ended unexpectedly";
-  }
+std::string process_end_detail(ProcessEnd end) {
+  return std::string(texts::word(end == ProcessEnd::page_process_out_of_memory
+                                     ? texts::Key::detail_process_out_of_memory
+                                     : texts::Key::detail_process_ended));
 }
 
 }  // namespace
@@ -121,7 +120,7 @@ PageStep PageRecovery::process_ended(ProcessEnd end, std::string_view current_ad
         return {PageAction::recreate_view, std::move(address), {}};
       }
       PageStep step = show(PageFailure::page_crashed, std::move(address),
-                           "the browser's process ended unexpectedly");
+                           std::string(texts::word(texts::Key::detail_browser_process_ended)));
       step.action = PageAction::recreate_view;
       return step;
     }

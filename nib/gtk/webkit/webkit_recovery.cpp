@@ -7,29 +7,31 @@
 
 #include "nib/browsing/unresponsive_prompt.h"
 #include "nib/gtk/webkit/webkit_load_errors.h"
+#include "nib/text/catalogue.h"
 
 namespace nib::gtk {
 namespace {
 
 // Plain words for the certificate's faults (the engine's detail for a TLS failure).
 std::string certificate_faults(GTlsCertificateFlags errors) {
-  static constexpr std::array<std::pair<GTlsCertificateFlags, const char*>, 7> kFaults{{
-      {G_TLS_CERTIFICATE_UNKNOWN_CA, "the certificate is not issued by a trusted authority"},
-      {G_TLS_CERTIFICATE_BAD_IDENTITY, "the certificate belongs to another site"},
-      {G_TLS_CERTIFICATE_NOT_ACTIVATED, "the certificate is not valid yet"},
-      {G_TLS_CERTIFICATE_EXPIRED, "the certificate has expired"},
-      {G_TLS_CERTIFICATE_REVOKED, "the certificate has been revoked"},
-      {G_TLS_CERTIFICATE_INSECURE, "the certificate uses an insecure algorithm"},
-      {G_TLS_CERTIFICATE_GENERIC_ERROR, "the certificate could not be checked"},
+  using texts::Key;
+  static constexpr std::array<std::pair<GTlsCertificateFlags, Key>, 7> kFaults{{
+      {G_TLS_CERTIFICATE_UNKNOWN_CA, Key::detail_certificate_untrusted},
+      {G_TLS_CERTIFICATE_BAD_IDENTITY, Key::detail_certificate_other_site},
+      {G_TLS_CERTIFICATE_NOT_ACTIVATED, Key::detail_certificate_not_yet_valid},
+      {G_TLS_CERTIFICATE_EXPIRED, Key::detail_certificate_expired},
+      {G_TLS_CERTIFICATE_REVOKED, Key::detail_certificate_revoked},
+      {G_TLS_CERTIFICATE_INSECURE, Key::detail_certificate_insecure},
+      {G_TLS_CERTIFICATE_GENERIC_ERROR, Key::detail_certificate_unchecked},
   }};
   std::string detail;
   for (const auto& [flag, words] : kFaults) {
     if ((errors & flag) != 0) {
-      detail += detail.empty() ? "" : "; ";
-      detail += words;
+      detail += detail.empty() ? std::string_view() : texts::word(Key::detail_separator);
+      detail += texts::word(words);
     }
   }
-  return detail.empty() ? std::string("the secure connection failed") : detail;
+  return detail.empty() ? std::string(texts::word(Key::detail_secure_connection_failed)) : detail;
 }
 
 std::string current_address(WebKitWebView* view) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "nib/browsing/error_page.h"
+#include "nib/text/catalogue.h"
 #include "nib/win32/system/utf16.h"
 #include "nib/win32/webview2/co_task_text.h"
 #include "nib/win32/webview2/com_object.h"
@@ -18,35 +19,37 @@ namespace {
 
 // The engine's web error status in plain words, for the error page's small print.
 std::string failure_detail(int status) {
+  using texts::Key;
+  const auto words = [](Key key) { return std::string(texts::word(key)); };
   switch (status) {
     case 1:
-      return "the certificate belongs to another site";
+      return words(Key::detail_certificate_other_site);
     case 2:
-      return "the certificate has expired";
+      return words(Key::detail_certificate_expired);
     case 3:
-      return "the client certificate contains errors";
+      return words(Key::detail_client_certificate);
     case 4:
-      return "the certificate has been revoked";
+      return words(Key::detail_certificate_revoked);
     case 5:
-      return "the certificate is not valid";
+      return words(Key::detail_certificate_not_valid);
     case 6:
-      return "the server is unreachable";
+      return words(Key::detail_server_unreachable);
     case 7:
-      return "the connection timed out";
+      return words(Key::detail_timed_out);
     case 8:
-      return "the server's answer was not valid";
+      return words(Key::detail_invalid_answer);
     case 10:
-      return "the connection was reset";
+      return words(Key::detail_connection_reset);
     case 11:
-      return "the network connection was lost";
+      return words(Key::detail_connection_lost);
     case 12:
-      return "no connection could be made";
+      return words(Key::detail_no_connection);
     case 13:
-      return "the host name could not be resolved";
+      return words(Key::detail_host_not_resolved);
     case 15:
-      return "a redirect failed";
+      return words(Key::detail_redirect_failed);
     default:
-      return "error " + std::to_string(status);
+      return texts::word(Key::detail_error_code, {{"code", std::to_string(status)}});
   }
 }
 
