@@ -50,5 +50,28 @@ class NotificationPermissionTest(unittest.TestCase):
         self.assertIn(ORIGIN + " camera allow", lines)
 
 
+class PromptInTheUsersLanguageTest(unittest.TestCase):
+    def test_a_german_user_is_asked_in_german(self):
+        dialog = []
+
+        def answer_the_prompt():
+            status, out, err = wine.run(os.environ["QM_WINDOW_TEXTS"],
+                                        ["Berechtigungsanfrage", "--press", ALLOW_BUTTON])
+            self.assertEqual(status, 0, err)
+            dialog.extend(line.split("\t", 1)[-1] for line in out.splitlines())
+
+        # Wine takes the user's UI language from the locale (LC_ALL here: LANG alone is not
+        # enough on a machine without the de_DE locale).
+        run = stand_in_run.run(["permission:4", "wait:5000"], env={"LC_ALL": "de_DE.UTF-8"},
+                               during=answer_the_prompt)
+        self.assertEqual(run.status, 0, run.stderr)
+        self.assertEqual(dialog, ["Berechtigungsanfrage",
+                                  ORIGIN + " möchte Benachrichtigungen anzeigen.",
+                                  "Ihre Antwort wird für diese Website gespeichert.",
+                                  "&Zulassen", "&Ablehnen"])
+        self.assertEqual(run.details("permission-answer"),
+                         ["kind=4 state=allow saves-in-profile=0"])
+
+
 if __name__ == "__main__":
     wine.main()
