@@ -52,5 +52,33 @@ class ScreenReader(harness.E2ETestCase):
         self.assertEqual([n["name"] for n in alert], [question])
 
 
+class ScreenReaderInGerman(harness.E2ETestCase):
+    """A German session's find bar and permission prompt read in German."""
+
+    def setUp(self):
+        super().setUp()
+        self.sandbox.start_accessibility_bus()
+
+    def test_the_find_bar_and_a_prompt_in_the_sessions_language(self):
+        self.stand_in.scenario = "notifications"
+        program = self.launch_loaded(LANGUAGE="de", LANG="de_DE.UTF-8")
+        window = program.window()
+        find_bar = [("text", "Auf der Seite suchen"), ("push button", "Vorheriger Treffer"),
+                    ("push button", "Nächster Treffer"), ("push button", "Suchleiste schließen")]
+        x11.key(window, "ctrl+f")
+        opened = harness.wait_until(
+            lambda: [c for c in named(self.sandbox.accessibility_tree(program.pid))
+                     if c in find_bar], 10.0, "the German find bar in the tree")
+        self.assertEqual(opened, find_bar)
+        x11.key(window, "Escape")
+
+        x11.click(window, 300, 300)
+        alert = harness.wait_until(
+            lambda: [n for n in self.sandbox.accessibility_tree(program.pid)
+                     if n["role"] == "alert"], 20.0, "the prompt in the tree")
+        self.assertEqual([n["name"] for n in alert],
+                         ["%s möchte Benachrichtigungen anzeigen." % self.stand_in.origin])
+
+
 if __name__ == "__main__":
     unittest.main()
