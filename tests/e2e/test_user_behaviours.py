@@ -2,6 +2,7 @@
 HTTP log-in."""
 import base64
 import os
+import re
 import socket
 import subprocess
 import time
@@ -109,6 +110,30 @@ class Downloads(harness.E2ETestCase):
         # The default handler of folders got the Downloads folder (as a path: it takes one).
         self.assertIn(self.sandbox.wait_for_handled_urls(1), [[folder], ["file://" + folder]])
         self.assertTrue(program.running())
+
+    def test_the_bar_speaks_the_sessions_language(self):
+        self.serve_downloads()
+        self.sandbox.start_accessibility_bus()
+        program = self.launch(LANGUAGE="de", LANG="de_DE.UTF-8")
+        program.window()
+        self.stand_in.wait_for_report("downloads-started")
+
+        def bar():
+            return [(n["role"], n["name"]) for n in self.sandbox.accessibility_tree(program.pid)
+                    if n["role"] in ("label", "push button") and "\u2014" in n["name"]
+                    or n["name"] in ("Abbrechen", "Im Ordner anzeigen")]
+
+        def german(rows):
+            labels = [name for role, name in rows if role == "label"]
+            saved = [name for name in labels
+                     if name.endswith(" \u2014 in \u201eDownloads\u201c gespeichert")]
+            running = [name for name in labels if re.fullmatch("slow.bin \u2014 [0-9]+ %", name)]
+            return saved and running and {("push button", "Abbrechen"),
+                                          ("push button", "Im Ordner anzeigen")} <= set(rows)
+
+        # Finished rows say where their file went, the slow one its progress with Cancel.
+        harness.wait_until(lambda: german(bar()), 20.0,
+                           lambda: "the German download bar; it shows %s" % bar())
 
     def test_a_day_of_downloads_leaves_the_page_its_room(self):
         # Ten finished downloads: the bar keeps the last three, so it stays a few rows tall
