@@ -14,6 +14,7 @@ set(QM_DEEP_LINK_SCHEME "" CACHE STRING
     "URI scheme whose addresses the installed program opens (empty: none)")
 option(QM_ZOOM "Page zoom by Ctrl with plus, minus, 0 and the wheel, kept across runs" OFF)
 option(QM_BADGE "The hosted app's unread count (the Badging API) on the launcher" OFF)
+option(QM_RUN_IN_BACKGROUND "A closed main window hides while a tray icon stays" OFF)
 
 # With a brand file the brand is the one source of the desktop switches (a field left out gives
 # the default); a build folder configured with a brand and then without one goes back to them.
@@ -35,6 +36,7 @@ if(NOT QM_BRAND_FILE AND QM_SWITCHES_FROM_BRAND)
   qm_set_desktop_switches(ON OFF "" OFF)
   qm_set_brand_switch(QM_ZOOM OFF)
   qm_set_brand_switch(QM_BADGE OFF)
+  qm_set_brand_switch(QM_RUN_IN_BACKGROUND OFF)
 endif()
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -81,6 +83,7 @@ if(QM_BRAND_FILE)
                           "${QM_BRAND_DEEP_LINK_SCHEME}" ON)
   qm_set_brand_switch(QM_ZOOM ${QM_BRAND_ZOOM})
   qm_set_brand_switch(QM_BADGE ${QM_BRAND_BADGE})
+  qm_set_brand_switch(QM_RUN_IN_BACKGROUND ${QM_BRAND_RUN_IN_BACKGROUND})
 endif()
 message(STATUS "Brand: ${QM_PRODUCT_NAME} ${QM_VERSION}, ${QM_IDENTIFIER}, program and package "
                "name ${QM_SLUG}")

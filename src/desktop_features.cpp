@@ -36,6 +36,8 @@ void apply_test_setting(DesktopFeatures& features, std::string_view setting) {
     features.zoom = value == "1";
   } else if (key == "badge") {
     features.badge = value == "1";
+  } else if (key == "run-in-background") {
+    features.run_in_background = value == "1";
   } else if (key == "deep-link-scheme" && (value.empty() || plain_scheme(value))) {
     features.deep_link_scheme = value;
   }
@@ -51,6 +53,7 @@ DesktopFeatures desktop_features() {
       .deep_link_scheme = QM_DEEP_LINK_SCHEME,
       .zoom = QM_ZOOM != 0,
       .badge = QM_BADGE != 0,
+      .run_in_background = QM_RUN_IN_BACKGROUND != 0,
   };
 #ifdef NIB_TEST_SEAMS
   const char* settings = std::getenv("QUILLMERE_TEST_DESKTOP");  // NOLINT(concurrency-mt-unsafe)

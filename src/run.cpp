@@ -9,6 +9,7 @@
 #include "config/app_configuration.h"
 #include "config/update_settings.h"
 #include "nib/core/startup_timeline.h"
+#include "nib/desktop/background_mode.h"
 #include "nib/desktop/deep_link.h"
 #include "nib/opener/opener_service.h"
 #include "nib/shell/builder.h"
@@ -29,6 +30,11 @@ void run(std::optional<std::string_view> argument) {
   // Without a console a fatal error's line on standard error is seen by no one: a log keeps it.
   nib::log_fatal_errors_in(nib::platform_log_folder(identifier()));
   const DesktopFeatures features = desktop_features();
+  // An autostart entry starts the program hidden; that argument is no link.
+  const bool start_hidden = argument == nib::kStartHiddenArgument;
+  if (start_hidden) {
+    argument.reset();
+  }
   // Without a link scheme the program reads no argument at all.
   const std::string_view link =
       features.deep_link_scheme.empty() ? std::string_view() : argument.value_or("");
@@ -55,6 +61,7 @@ void run(std::optional<std::string_view> argument) {
   builder.remember_window(features.remember_window);
   builder.app_windows(std::string(kHostedAppUrl));
   builder.app_badge(features.badge);
+  builder.run_in_background(features.run_in_background, start_hidden);
   builder.updates(update_settings(kHostedAppUrl));
   if (address) {
     builder.setup(redirect_main_window_to(*address));

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "nib/core/startup_timeline.h"
@@ -81,6 +83,36 @@ void GtkPlatform::run_after(std::chrono::milliseconds delay, std::function<void(
 
 std::optional<std::filesystem::path> GtkPlatform::data_folder(std::string_view identifier) const {
   return std::filesystem::path(g_get_user_data_dir()) / std::string(identifier);
+}
+
+bool GtkPlatform::show_tray(const TraySetup& setup, const TrayEvents& events) {
+  tray_ = StatusNotifierItem::show(setup, events);
+  return tray_ != nullptr;
+}
+
+void GtkPlatform::update_tray_menu(const std::vector<TrayItem>& menu) {
+  if (tray_) {
+    tray_->update_menu(menu);
+  }
+}
+
+std::optional<std::filesystem::path> GtkPlatform::autostart_entry(
+    std::string_view identifier) const {
+  return autostart_entry_path(g_get_user_config_dir(), identifier);
+}
+
+std::optional<std::filesystem::path> GtkPlatform::program_path() const {
+  // A program run from an AppImage is started at login through the image, not its mount.
+  if (const char* image = std::getenv("APPIMAGE");
+      image != nullptr && *image != '\0') {  // NOLINT(concurrency-mt-unsafe)
+    return std::filesystem::path(image);
+  }
+  std::error_code error;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    return std::nullopt;
+  }
+  return program;
 }
 
 }  // namespace nib::gtk

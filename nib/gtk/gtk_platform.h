@@ -4,6 +4,7 @@
 
 #include "nib/gtk/system/gtk_displays.h"
 #include "nib/gtk/system/gtk_event_loop.h"
+#include "nib/gtk/system/status_notifier_item.h"
 #include "nib/gtk/webkit/webkit_environment.h"
 #include "nib/shell/platform.h"
 
@@ -21,6 +22,10 @@ class GtkPlatform final : public Platform {
   void run_after(std::chrono::milliseconds delay, std::function<void()> then) override;
   std::optional<std::filesystem::path> data_folder(std::string_view identifier) const override;
   bool warms_connections() const override { return true; }
+  bool show_tray(const TraySetup& setup, const TrayEvents& events) override;
+  void update_tray_menu(const std::vector<TrayItem>& menu) override;
+  std::optional<std::filesystem::path> autostart_entry(std::string_view identifier) const override;
+  std::optional<std::filesystem::path> program_path() const override;
 
  private:
   GtkEventLoop loop_;
@@ -28,6 +33,7 @@ class GtkPlatform final : public Platform {
   PlatformHost* host_ = nullptr;
   // Made with the first window: its data folder failing is that window's failure.
   std::unique_ptr<WebkitEnvironment> environment_;
+  std::unique_ptr<StatusNotifierItem> tray_;  // the tray icon of an app in the background
 };
 
 }  // namespace nib::gtk

@@ -55,6 +55,7 @@ void Application::run() {
   }
   platform_->run_event_loop(*this, [this] {
     startup_mark("event-loop-ready");
+    show_tray();
     create_window(0);
   });
 }

@@ -83,6 +83,12 @@ class Application final : public PlatformHost {
   std::shared_ptr<ZoomMemory> page_zoom(const WindowDefinition& definition);
   std::shared_ptr<AppBadge> app_badge();
   void second_start(SecondStart start);
+  // application_background.cpp: the tray icon of an app that runs in the background.
+  void show_tray();
+  bool hides_on_close(std::string_view label) const;
+  void tray_chosen(TrayChoice choice);
+  void show_main_window();
+  bool starts_at_login() const;
   void answer_second_starts();
 
   Context context_;
@@ -101,6 +107,7 @@ class Application final : public PlatformHost {
   std::shared_ptr<AppBadge> badge_;
   std::vector<SecondStart> early_second_starts_;  // arrived before the setup hook ran
   bool set_up_ = false;
+  bool tray_shown_ = false;
   bool session_ended_ = false;  // no window is created any more
   CloseRound close_round_;
   bool quitting_ = false;

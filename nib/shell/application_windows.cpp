@@ -182,6 +182,12 @@ bool Application::takes_app_windows(std::string_view label) const {
 }
 
 bool Application::close_requested(std::string_view label) {
+  if (hides_on_close(label)) {
+    if (PlatformWindow* window = windows_.find_window(label)) {
+      window->hide();  // the page keeps running: nothing asks it
+    }
+    return false;
+  }
   if (session_ended_ || close_round_.includes(label) || !takes_app_windows(label)) {
     return true;
   }

@@ -43,6 +43,12 @@ Builder& Builder::app_badge(bool on) {
   return *this;
 }
 
+Builder& Builder::run_in_background(bool on, bool start_hidden) {
+  desktop_.run_in_background = on;
+  desktop_.start_hidden = on && start_hidden;
+  return *this;
+}
+
 Builder& Builder::updates(update::UpdateSettings settings) {
   desktop_.updates = std::move(settings);
   return *this;

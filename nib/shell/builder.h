@@ -46,6 +46,11 @@ class Builder {
   // and its count reaches the launcher (app_badge.h); without it the API is absent.
   Builder& app_badge(bool on);
 
+  // Closing the main window hides it while a tray icon stays, with "Show", "Start at login" and
+  // "Quit" (background_mode.h); `start_hidden`: the main window starts hidden. Where the desktop
+  // shows no tray icon, closing ends the program as without it.
+  Builder& run_in_background(bool on, bool start_hidden);
+
   // The program looks for its own updates as `settings` say, where the backend reads update
   // feeds (Windows); without it, it looks for none.
   Builder& updates(update::UpdateSettings settings);

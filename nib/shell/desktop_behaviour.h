@@ -21,6 +21,10 @@ struct DesktopBehaviour {
   std::string app_origin;
   // The app origin's top-level documents set the app's badge (Builder::app_badge).
   bool app_badge = false;
+  // A closed main window is hidden and a tray icon stays (Builder::run_in_background).
+  bool run_in_background = false;
+  // The program was started hidden (at login): its main window waits for the tray icon's "Show".
+  bool start_hidden = false;
   // The program's own update checks (Builder::updates); none: no checks.
   std::optional<update::UpdateSettings> updates;
 };

@@ -15,6 +15,7 @@
 #include "nib/core/window_definition.h"
 #include "nib/desktop/app_badge.h"
 #include "nib/desktop/app_window_frame.h"
+#include "nib/desktop/background_mode.h"
 #include "nib/desktop/window_placement.h"
 #include "nib/desktop/zoom_memory.h"
 #include "nib/shell/displays.h"
@@ -68,6 +69,19 @@ struct WindowSetup {
   std::optional<RelatedWindow> related;
 };
 
+// The tray icon of an app that runs in the background: the product's icon and name, and its menu.
+struct TraySetup {
+  std::string identifier;  // names the installed icon
+  std::string product_name;
+  std::vector<TrayItem> menu;
+};
+
+// What the user does with the tray icon: clicks it, or picks an item of its menu.
+struct TrayEvents {
+  std::function<void()> activated;
+  std::function<void(TrayChoice)> chosen;
+};
+
 using WindowCreation = std::variant<std::unique_ptr<PlatformWindow>, std::string>;
 
 // The boundary between the portable framework and a desktop toolkit with its web engine. One
@@ -107,6 +121,23 @@ class Platform {
     const std::function<void()> now = std::move(then);
     now();
   }
+
+  // Shows the tray icon. Answers false, showing nothing, where the desktop takes no tray icon.
+  virtual bool show_tray(const TraySetup& setup, const TrayEvents& events) {
+    (void)setup;
+    (void)events;
+    return false;
+  }
+  // The tray icon's menu changed (a check item's state).
+  virtual void update_tray_menu(const std::vector<TrayItem>& menu) { (void)menu; }
+
+  // Where the program's start at login is kept (an XDG autostart entry), and the program that it
+  // starts; nothing where the backend keeps none.
+  virtual std::optional<std::filesystem::path> autostart_entry(std::string_view identifier) const {
+    (void)identifier;
+    return std::nullopt;
+  }
+  virtual std::optional<std::filesystem::path> program_path() const { return std::nullopt; }
 
   // The per-user folder for the application's own data (the web view's data folder), or nothing
   // when the system names none.

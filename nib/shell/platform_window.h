@@ -73,6 +73,9 @@ class PlatformWindow {
   // to this one. `startup_id` is that start's start-up notification id, or empty.
   virtual void present(std::string_view startup_id) { (void)startup_id; }
 
+  // Hides the window; its page keeps running. present() shows it again.
+  virtual void hide() {}
+
   // Shows `menu` (kind menu) as the window's menu bar, replacing the one shown, or removes the
   // bar for nullptr; called again whenever the menu changed. The backend builds its widgets
   // from the tree at once and keeps no reference to it; activations go to

@@ -240,7 +240,8 @@ class BrandFileTest(unittest.TestCase):
         self.assertIn('!define DEEP_LINK_SCHEME "lark"', self.read("nsis/brand.nsh"))
 
     def test_each_opt_in_field_turns_on_its_build_switch_and_is_off_without_it(self):
-        switches = (("zoom", "QM_BRAND_ZOOM"), ("badge", "QM_BRAND_BADGE"))
+        switches = (("zoom", "QM_BRAND_ZOOM"), ("badge", "QM_BRAND_BADGE"),
+                    ("runInBackground", "QM_BRAND_RUN_IN_BACKGROUND"))
         for field, variable in switches:
             with self.subTest(field):
                 for changes, expected in (({}, "OFF"), ({field: False}, "OFF"),

@@ -122,6 +122,7 @@ class Sandbox:
         self._bus = None
         self.notification_log = os.path.join(self.root, "notifications.log")
         self.launcher_log = os.path.join(self.root, "launcher.log")
+        self.tray_log = os.path.join(self.root, "tray.log")
         self._recorders = []
         self._install_url_handler()
         if dark:
@@ -219,6 +220,17 @@ class Sandbox:
     def launcher_updates(self):
         try:
             with open(self.launcher_log) as f:
+                return [json.loads(line) for line in f]
+        except FileNotFoundError:
+            return []
+
+    def start_tray_watcher(self):
+        """A recording org.kde.StatusNotifierWatcher (a desktop's tray) on the sandbox's bus."""
+        self._start_recorder("tray_watcher_recorder.py", self.tray_log)
+
+    def tray_records(self):
+        try:
+            with open(self.tray_log) as f:
                 return [json.loads(line) for line in f]
         except FileNotFoundError:
             return []

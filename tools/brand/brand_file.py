@@ -43,6 +43,7 @@ class Brand:
     windows_install_scope: str = "user"  # "user" or "machine": who the Windows installers serve
     zoom: bool = False  # page zoom keys and Ctrl+wheel, the level kept across runs
     badge: bool = False  # the Badging API for the hosted app, its count on the launcher
+    run_in_background: bool = False  # a closed main window hides, a tray icon stays
 
     @property
     def slug(self):
@@ -69,7 +70,7 @@ DEFAULT = Brand(product_name="quillmere", identifier="com.quillmere.app", versio
 REQUIRED = ("productName", "identifier", "version", "publisher", "hostedAppUrl", "icon")
 OPTIONAL = ("description", "homepage", "singleInstance", "rememberWindow", "deepLinkScheme",
             "aptRepository", "rpmRepository", "packageKinds", "updates",
-            "windowsInstallScope", "zoom", "badge")
+            "windowsInstallScope", "zoom", "badge", "runInBackground")
 UPDATE_FIELDS = ("feedUrl", "publicKeys", "channel", "downloadOrigins")
 # The DER SubjectPublicKeyInfo of a P-256 key up to its point: an EC key on the named curve
 # prime256v1, then an uncompressed point of 64 bytes.
@@ -368,4 +369,5 @@ def read_brand(path, allow_loopback_http=False):
         windows_install_scope=_windows_install_scope(data),
         zoom=_switch(data, "zoom", DEFAULT.zoom),
         badge=_switch(data, "badge", DEFAULT.badge),
+        run_in_background=_switch(data, "runInBackground", DEFAULT.run_in_background),
     )

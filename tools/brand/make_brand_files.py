@@ -247,6 +247,7 @@ def cmake_values(brand, hosted_app_url):
         ("QM_WINDOWS_INSTALL_SCOPE", brand.windows_install_scope),
         ("QM_BRAND_ZOOM", on(brand.zoom)),
         ("QM_BRAND_BADGE", on(brand.badge)),
+        ("QM_BRAND_RUN_IN_BACKGROUND", on(brand.run_in_background)),
     ))
 
 

@@ -50,6 +50,7 @@ class GtkPlatformWindow final : public PlatformWindow {
   void set_maximized(bool maximized) override;
   void present(std::string_view startup_id) override;
   void request_close() override;
+  void hide() override;
   void end_session() override;
   void close_now() override;
   std::optional<std::string> set_menu(const MenuNode* menu) override;

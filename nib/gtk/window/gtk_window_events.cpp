@@ -70,6 +70,10 @@ void GtkPlatformWindow::request_close() {
   webview_->request_close();
 }
 
+void GtkPlatformWindow::hide() {
+  gtk_widget_hide(GTK_WIDGET(window_));
+}
+
 void GtkPlatformWindow::end_session() {
   webview_->end_session();
 }
