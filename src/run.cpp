@@ -45,7 +45,8 @@ void run(std::optional<std::string_view> argument) {
   }
 
   auto builder = nib::Builder::default_builder();
-  if (features.single_instance) {
+  // An app in the background is one running copy: a later start shows its hidden window.
+  if (features.single_instance || features.run_in_background) {
     auto outcome = nib::claim_instance(identifier(), address ? link : std::string_view());
     if (std::holds_alternative<nib::HandedOver>(outcome)) {
       std::exit(0);  // NOLINT(concurrency-mt-unsafe): nothing but this thread has started

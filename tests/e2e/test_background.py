@@ -1,7 +1,8 @@
 """Running in the background: with a tray on the session bus, closing the main window hides it
 and the program's StatusNotifierItem stays registered, its menu's "Show" brings the window back,
 "Start at login" writes and removes the autostart entry and "Quit" ends the program through the
-page's leave-page prompt; without a tray closing ends the program, as the log says."""
+page's leave-page prompt; a second start shows the hidden window; without a tray closing ends
+the program, as the log says."""
 import os
 import subprocess
 import time
@@ -99,7 +100,6 @@ class Background(harness.E2ETestCase):
 
         self.click_menu(item, MENU[1])
         harness.wait_until(lambda: not os.path.exists(entry), 10.0, "the entry removed")
-        program.stop()
 
     def test_started_hidden_the_window_waits_for_show(self):
         self.sandbox.start_tray_watcher()
@@ -109,6 +109,17 @@ class Background(harness.E2ETestCase):
         self.assertEqual(x11.visible_top_level_windows(program.pid), [])
         self.click_menu(item, MENU[0])
         self.wait_visible(program, True)
+
+    def test_a_second_start_shows_the_hidden_window(self):
+        self.sandbox.start_tray_watcher()
+        program, window = self.loaded(**IN_BACKGROUND)
+        self.registered_item()
+        x11.request_close(window)
+        self.wait_visible(program, False)
+        second = self.launch(**IN_BACKGROUND)
+        self.assertEqual(second.wait(15.0), 0)
+        self.wait_visible(program, True)
+        self.assertTrue(program.running())
 
     def test_without_a_tray_closing_ends_the_program_and_says_so(self):
         program, _ = self.loaded(**IN_BACKGROUND)

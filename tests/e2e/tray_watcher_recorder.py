@@ -61,7 +61,10 @@ def main():
                "icon": item_property(sender, "IconName"), "menu": menu(sender, path)})
 
         def on_layout(connection, signal_sender, signal_path, interface, name, parameters):
-            write({"layout": menu(sender, path)})
+            try:
+                write({"layout": menu(sender, path)})
+            except GLib.Error:
+                pass  # the program ended meanwhile
 
         bus.signal_subscribe(sender, "com.canonical.dbusmenu", "LayoutUpdated", path, None,
                              Gio.DBusSignalFlags.NONE, on_layout)
