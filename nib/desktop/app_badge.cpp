@@ -40,16 +40,22 @@ AppBadge::AppBadge(std::string hosted_origin, std::string token)
     : hosted_origin_(std::move(hosted_origin)), token_(std::move(token)) {}
 
 std::string AppBadge::page_script(std::string_view handler) const {
+  return page_script_posting_through(
+      "window.webkit && window.webkit.messageHandlers &&\n"
+      "      window.webkit.messageHandlers[" +
+      quoted(handler) + "]");
+}
+
+std::string AppBadge::page_script_posting_through(std::string_view channel) const {
   // Defined only at the top of a document of the hosted origin (the caller injects it there);
   // the token stays in this closure, out of reach of the page's frames.
   return "(() => {\n"
          "  if (window.top !== window || location.origin !== " +
          quoted(hosted_origin_) +
          ") return;\n"
-         "  const channel = window.webkit && window.webkit.messageHandlers &&\n"
-         "      window.webkit.messageHandlers[" +
-         quoted(handler) +
-         "];\n"
+         "  const channel = " +
+         std::string(channel) +
+         ";\n"
          "  if (!channel) return;\n"
          "  const post = channel.postMessage.bind(channel);\n"
          "  const token = " +

@@ -38,6 +38,9 @@ class AppBadge {
   // The document-start script defining the two functions; they post {token, count} (count null
   // for clear) to the page message handler `handler`.
   std::string page_script(std::string_view handler) const;
+  // The same script posting through `channel`, a script expression giving the object whose
+  // postMessage takes the messages (or nothing where the document has none).
+  std::string page_script_posting_through(std::string_view channel) const;
 
   // A page's message: the origin of the document shown at the top of the web view (as
   // web_origin() gives it; empty when it has none), the token and the count it carried (nothing:

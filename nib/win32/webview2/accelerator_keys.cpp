@@ -106,19 +106,27 @@ bool zooms(ViewShortcut shortcut) {
 
 HRESULT listen_for_reports(ICoreWebView2& webview, std::shared_ptr<KeysAfterPage> keys,
                            bool zoom_keys, std::function<void(bool bypass_cache)> reload,
-                           std::function<void(ViewShortcut)> zoom) {
+                           std::function<void(ViewShortcut)> zoom, OtherWebMessage other_message) {
   EventRegistrationToken token{};
   HRESULT result = webview.add_WebMessageReceived(
       handler<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
               ICoreWebView2WebMessageReceivedEventArgs*>(
-          [keys, zoom_keys, reload = std::move(reload), zoom = std::move(zoom)](
+          [keys, zoom_keys, reload = std::move(reload), zoom = std::move(zoom),
+           other_message = std::move(other_message)](
               ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) {
             LPWSTR json = nullptr;
             if (sender == nullptr || args == nullptr || FAILED(args->get_WebMessageAsJson(&json))) {
               return S_OK;
             }
-            const auto key = key_left_alone(to_utf8(take_co_task_text(json)));
-            if (!key || !keys->left_alone(*key)) {
+            const std::string message = to_utf8(take_co_task_text(json));
+            const auto key = key_left_alone(message);
+            if (!key) {
+              if (other_message) {
+                other_message(*args, message);
+              }
+              return S_OK;
+            }
+            if (!keys->left_alone(*key)) {
               return S_OK;
             }
             const ViewShortcut shortcut =
@@ -163,10 +171,10 @@ ViewShortcut webview2_shortcut(UINT virtual_key, KeyModifiers modifiers, bool zo
 
 HRESULT listen_for_keys(ICoreWebView2Controller& controller, ICoreWebView2& webview, bool zoom_keys,
                         std::function<void(bool bypass_cache)> reload,
-                        std::function<void(ViewShortcut)> zoom) {
+                        std::function<void(ViewShortcut)> zoom, OtherWebMessage other_message) {
   auto keys = std::make_shared<KeysAfterPage>();
-  if (const HRESULT result =
-          listen_for_reports(webview, keys, zoom_keys, std::move(reload), std::move(zoom));
+  if (const HRESULT result = listen_for_reports(webview, keys, zoom_keys, std::move(reload),
+                                                std::move(zoom), std::move(other_message));
       FAILED(result)) {
     return result;
   }

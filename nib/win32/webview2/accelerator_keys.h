@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "nib/browsing/view_keys.h"
 #include "nib/win32/webview2/webview2_declarations.h"
@@ -18,9 +19,13 @@ ViewShortcut webview2_shortcut(UINT virtual_key, KeyModifiers modifiers, bool zo
 // page left them alone (keys_after_page.h); the engine's own browser keys are switched off one
 // by one (on runtimes that allow it; the settings switch them all off as well). `reload` reloads
 // (true: past the cache), `zoom` zooms one step (ViewShortcut::zoom_in, zoom_out, zoom_reset).
-// Adds that script to `webview` and listens for its reports.
+// Adds that script to `webview` and listens for its reports. The web view's one web message
+// handler: a message of another shape goes to `other_message` (the message's event and its
+// JSON).
+using OtherWebMessage =
+    std::function<void(wv2::ICoreWebView2WebMessageReceivedEventArgs&, const std::string&)>;
 HRESULT listen_for_keys(wv2::ICoreWebView2Controller& controller, wv2::ICoreWebView2& webview,
                         bool zoom_keys, std::function<void(bool bypass_cache)> reload,
-                        std::function<void(ViewShortcut)> zoom);
+                        std::function<void(ViewShortcut)> zoom, OtherWebMessage other_message);
 
 }  // namespace nib::win32

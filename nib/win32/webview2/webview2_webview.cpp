@@ -24,6 +24,7 @@
 #include "nib/win32/webview2/permission_requests.h"
 #include "nib/win32/webview2/related_views.h"
 #include "nib/win32/webview2/tab_out.h"
+#include "nib/win32/webview2/taskbar_badge.h"
 #include "nib/win32/webview2/web_resources.h"
 #include "nib/win32/webview2/webview2_declarations.h"
 #include "nib/win32/webview2/webview2_window_link.h"
@@ -50,6 +51,7 @@ struct Webview2Webview::State {
   bool scripts_enabled = true;
   bool zoom_keys = false;
   std::shared_ptr<ZoomMemory> zoom;  // the app's kept level; null: not kept
+  std::shared_ptr<AppBadge> badge;   // null: the pages have no Badging API
   std::function<void()> first_page_committed;
   std::function<void(bool)> fullscreen_requested;
   std::function<void(const std::string&)> page_loaded;
@@ -337,9 +339,22 @@ bool listen(const std::shared_ptr<Webview2Webview::State>& state) {
         if (held->zoom) {
           held->zoom->set(level);
         }
+      },
+      [weak](ICoreWebView2WebMessageReceivedEventArgs& args, const std::string& json) {
+        auto held = weak.lock();
+        LPWSTR source = nullptr;
+        if (held && held->badge && SUCCEEDED(args.get_Source(&source))) {
+          TaskbarBadge::of(held->badge).message(to_utf8(take_co_task_text(source)), json);
+        }
       });
   if (!registered("could not listen for keys", result)) {
     return false;
+  }
+  if (state->badge) {
+    result = TaskbarBadge::of(state->badge).attach(*state->webview.get(), state->window);
+    if (!registered("could not give the pages the badge", result)) {
+      return false;
+    }
   }
   if (state->related) {
     // An app window's title follows its page's; a page of another origin shows that origin
@@ -581,6 +596,7 @@ std::unique_ptr<Webview2Webview> Webview2Webview::start(Start start) {
   state->scripts_enabled = !definition.javascript_disabled;
   state->zoom_keys = definition.zoom_hotkeys_enabled;
   state->zoom = start.setup->zoom;
+  state->badge = start.setup->badge;
   state->first_page_committed = std::move(start.first_page_committed);
   state->fullscreen_requested = std::move(start.fullscreen_requested);
   state->page_loaded = std::move(start.page_loaded);

@@ -483,6 +483,14 @@ class Webview final : public Com<NotifyingWebview> {
     record("add-script", text.substr(0, 200));
     // A script that reports the keys the page left alone, as the program's does.
     reports_keys_ = reports_keys_ || text.find("leftAlone") != std::string::npos;
+    // A badge script carries its run's token, as the page would hold it.
+    if (const std::size_t at = text.find("const token = \""); at != std::string::npos) {
+      const std::size_t start = at + std::string("const token = \"").size();
+      badge_token_ = text.substr(start, text.find('"', start) - start);
+      record("badge-script", text.find("window.chrome.webview") != std::string::npos
+                                 ? "posting through chrome.webview"
+                                 : "posting elsewhere");
+    }
     handler->AddRef();
     later(5, [handler] {
       handler->Invoke(S_OK, L"script-id");
@@ -511,6 +519,16 @@ class Webview final : public Com<NotifyingWebview> {
     message_handlers_.push_back(handler);
     token->value = 1;
     return S_OK;
+  }
+  // The document at `source` calls setAppBadge(count) (count < 0: clearAppBadge()) as the
+  // badge script posts it, with the token the script holds.
+  void post_badge(const std::wstring& source, int count) {
+    const std::wstring json =
+        L"{\"token\":\"" + std::wstring(badge_token_.begin(), badge_token_.end()) +
+        L"\",\"count\":" + (count < 0 ? std::wstring(L"null") : std::to_wstring(count)) + L"}";
+    auto* args = new MessageArgs(source.empty() ? source_ : source, json);
+    for (auto* handler : message_handlers_) handler->Invoke(this, args);
+    args->Release();
   }
   // The page has a key the program did not keep from it; `kept`: the page prevents its default.
   // Where the program added a script that reports the keys the page left alone, that script
@@ -780,6 +798,7 @@ class Webview final : public Com<NotifyingWebview> {
   std::vector<ICoreWebView2NavigationStartingEventHandler*> frame_handlers_;
   std::vector<ICoreWebView2PermissionRequestedEventHandler*> permission_handlers_;
   std::vector<ICoreWebView2WebMessageReceivedEventHandler*> message_handlers_;
+  std::string badge_token_;
   bool reports_keys_ = false;
 };
 
@@ -1251,6 +1270,15 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
     } else if (step.verb == "file-navigation") {
       // What the engine does with a file dropped where the page does not take it.
       webview->navigate_top(L"file:///C:/users/Public/dropped.txt");
+    } else if (step.verb == "badge" || step.verb == "badge-clear") {
+      newest->post_badge(L"", step.verb == "badge" ? value(0, 1) : -1);
+    } else if (step.verb == "badge-from-frame") {
+      newest->post_badge(L"https://embedded.example/frame", value(0, 1));
+    } else if (step.verb == "overlay") {
+      // What the program's window says its taskbar button shows.
+      const HANDLE shown = GetPropW(GetAncestor(newest->parent(), GA_ROOT), L"nib-taskbar-overlay");
+      record("overlay", shown == nullptr ? std::string("none")
+                                         : std::to_string(reinterpret_cast<INT_PTR>(shown)));
     } else if (step.verb == "wheel-zoom" && current_controller != nullptr) {
       current_controller->wheel_zoom(value(0, 100));
     } else if ((step.verb == "key" || step.verb == "kept-key") && current_controller != nullptr) {
