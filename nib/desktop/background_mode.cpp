@@ -110,4 +110,8 @@ bool set_start_at_login(const std::filesystem::path& entry, bool on, std::string
   return !error;
 }
 
+std::string run_key_command(std::string_view program) {
+  return "\"" + std::string(program) + "\" " + std::string(kStartHiddenArgument);
+}
+
 }  // namespace nib

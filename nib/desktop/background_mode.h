@@ -56,6 +56,10 @@ std::string autostart_entry_text(std::string_view product_name, std::string_view
 // Writes or removes the entry. Answers whether the entry is there afterwards as asked.
 bool set_start_at_login(const std::filesystem::path& entry, bool on, std::string_view text);
 
+// The command of the app's value in the user's Run key (Windows): the quoted program, UTF-8, and
+// the argument that starts it hidden. Windows paths hold no double quote, so none is escaped.
+std::string run_key_command(std::string_view program);
+
 // The line logged once when no tray can be shown: closing the window ends the program.
 inline constexpr std::string_view kNoTrayMessage =
     "no StatusNotifierWatcher on the session bus: closing the window ends the program";

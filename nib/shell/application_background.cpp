@@ -47,9 +47,13 @@ void Application::show_main_window() {
 }
 
 bool Application::starts_at_login() const {
-  const auto entry = platform_->autostart_entry(context_.config.identity.identifier);
+  const std::string& identifier = context_.config.identity.identifier;
+  const auto entry = platform_->autostart_entry(identifier);
+  if (!entry) {
+    return platform_->login_start_set(identifier).value_or(false);
+  }
   std::error_code error;
-  return entry && std::filesystem::exists(*entry, error);
+  return std::filesystem::exists(*entry, error);
 }
 
 void Application::tray_chosen(TrayChoice choice) {
@@ -61,10 +65,15 @@ void Application::tray_chosen(TrayChoice choice) {
     case TrayChoice::start_at_login: {
       const auto entry = platform_->autostart_entry(identity.identifier);
       const auto program = platform_->program_path();
+      const bool on = !starts_at_login();
       if (entry && program) {
-        const bool on = !starts_at_login();
         set_start_at_login(
             *entry, on, autostart_entry_text(identity.product_name, identity.identifier, *program));
+      } else if (program && platform_->login_start_set(identity.identifier)) {
+        const std::u8string text = program->u8string();
+        platform_->set_login_start(identity.identifier, on,
+                                   run_key_command(std::string_view(
+                                       reinterpret_cast<const char*>(text.data()), text.size())));
       }
       platform_->update_tray_menu(tray_menu(identity.product_name, starts_at_login()));
       return;

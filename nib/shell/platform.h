@@ -138,6 +138,18 @@ class Platform {
     return std::nullopt;
   }
   virtual std::optional<std::filesystem::path> program_path() const { return std::nullopt; }
+  // Where the start at login is a system setting rather than a file (the user's Run key): whether
+  // it is set, nothing where the backend keeps none this way; and setting it to start `command`
+  // (run_key_command) or removing it.
+  virtual std::optional<bool> login_start_set(std::string_view identifier) const {
+    (void)identifier;
+    return std::nullopt;
+  }
+  virtual void set_login_start(std::string_view identifier, bool on, std::string_view command) {
+    (void)identifier;
+    (void)on;
+    (void)command;
+  }
 
   // The per-user folder for the application's own data (the web view's data folder), or nothing
   // when the system names none.

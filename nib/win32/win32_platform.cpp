@@ -71,6 +71,7 @@ void Win32Platform::run_event_loop(PlatformHost& host, std::function<void()> on_
     DispatchMessageW(&message);
   }
   withdraw_page_notifications();
+  tray_.reset();
   host_ = nullptr;
 }
 

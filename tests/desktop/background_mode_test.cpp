@@ -88,5 +88,21 @@ TEST(BackgroundModeTest, StartAtLoginWritesAndRemovesTheEntry) {
   std::filesystem::remove_all(home);
 }
 
+TEST(BackgroundModeTest, TheRunKeyCommandQuotesTheProgramAndStartsItHidden) {
+  struct Case {
+    const char* program;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"C:\\Apps\\lark.exe", "\"C:\\Apps\\lark.exe\" --hidden"},
+      {"C:\\Program Files\\Ledger Lark\\lark.exe",
+       "\"C:\\Program Files\\Ledger Lark\\lark.exe\" --hidden"},
+      {"C:\\Users\\J\xc3\xbcrgen\\lark.exe", "\"C:\\Users\\J\xc3\xbcrgen\\lark.exe\" --hidden"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run_key_command(c.program), c.command);
+  }
+}
+
 }  // namespace
 }  // namespace nib

@@ -70,6 +70,7 @@ class Win32Window final : public PlatformWindow {
   std::optional<std::string> popup_menu(const MenuNode& menu,
                                         std::optional<MenuPosition> position) override;
   void present(std::string_view startup_id) override;  // window_placement.cpp
+  void hide() override;                                // window_placement.cpp
   void request_close() override;
   void end_session() override;
   // Closes the window for good once the current message is done (as close_soon()).

@@ -52,4 +52,8 @@ void Win32Window::present(std::string_view /*startup_id*/) {
   bring_forward(window_);
 }
 
+void Win32Window::hide() {
+  ShowWindow(window_, SW_HIDE);
+}
+
 }  // namespace nib::win32

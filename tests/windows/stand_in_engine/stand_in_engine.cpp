@@ -47,6 +47,7 @@
 #include "tests/windows/stand_in_engine/page_window.h"
 #include "tests/windows/stand_in_engine/recorder.h"
 #include "tests/windows/stand_in_engine/scenarios.h"
+#include "tests/windows/stand_in_engine/tray_parts.h"
 #include "tests/windows/stand_in_engine/window_parts.h"
 
 namespace stand_in {
@@ -1188,6 +1189,21 @@ void play_steps(Webview* webview, std::vector<Step> steps, std::size_t next) {
       webview->close_last_notification();
     } else if (step.verb == "balloon-click") {
       click_balloon(static_cast<unsigned>(value(0, 1)), webview->parent());
+    } else if (step.verb == "tray-probe") {
+      probe_tray_icon();
+    } else if (step.verb == "tray-drop") {
+      drop_tray_icon();
+    } else if (step.verb == "taskbar-created") {
+      announce_taskbar();
+    } else if (step.verb == "tray-click") {
+      click_tray_icon();
+    } else if (step.verb == "tray-menu") {
+      choose_in_tray_menu(
+          value(0, 1), [](unsigned ms, std::function<void()> work) { later(ms, std::move(work)); });
+    } else if (step.verb == "run-values") {
+      record_run_values();
+    } else if (step.verb == "window-shown") {
+      record("window-shown", IsWindowVisible(webview->parent()) != FALSE ? "yes" : "no");
     } else if (step.verb == "balloon-timeout") {
       time_out_balloon(static_cast<unsigned>(value(0, 1)));
     } else if (step.verb == "frame-navigation") {
