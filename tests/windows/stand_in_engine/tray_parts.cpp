@@ -35,6 +35,36 @@ void send_tray_event(UINT event) {
     PostMessageW(window, kTrayMessage, MAKEWPARAM(40, 40), MAKELPARAM(event, kTrayIconId));
 }
 
+// Waits for the menu to open (up to `tries` times 100 ms), records its items and chooses the
+// `item`th with the keys.
+void choose_once_open(int item, const std::function<void(unsigned, std::function<void()>)>& later,
+                      int tries) {
+  later(100, [item, later, tries] {
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (popup == nullptr || IsWindowVisible(popup) == FALSE) {
+      if (tries > 1) {
+        choose_once_open(item, later, tries - 1);
+      } else {
+        record("tray-menu", "none open");
+      }
+      return;
+    }
+    // The message answers the menu's handle.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    if (auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, kGetMenuOfPopup, 0, 0))) {
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 255, MF_BYPOSITION);
+        const bool checked =
+            (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0;
+        record("tray-item", narrow(text) + (checked ? ",checked" : ""));
+      }
+    }
+    for (int i = 0; i < item; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
+  });
+}
+
 }  // namespace
 
 void probe_tray_icon() {
@@ -62,26 +92,7 @@ void click_tray_icon() {
 void choose_in_tray_menu(int item,
                          const std::function<void(unsigned, std::function<void()>)>& later) {
   send_tray_event(WM_CONTEXTMENU);
-  later(300, [item] {
-    HWND popup = FindWindowW(L"#32768", nullptr);
-    if (popup == nullptr || IsWindowVisible(popup) == FALSE) {
-      record("tray-menu", "none open");
-      return;
-    }
-    // The message answers the menu's handle.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    if (auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, kGetMenuOfPopup, 0, 0))) {
-      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t text[256] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 255, MF_BYPOSITION);
-        const bool checked =
-            (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0;
-        record("tray-item", narrow(text) + (checked ? ",checked" : ""));
-      }
-    }
-    for (int i = 0; i < item; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 1);
-    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 1);
-  });
+  choose_once_open(item, later, 40);
 }
 
 void record_run_values() {
