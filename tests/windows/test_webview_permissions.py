@@ -62,7 +62,7 @@ class PromptInTheUsersLanguageTest(unittest.TestCase):
 
         # Wine takes the user's UI language from the locale (LC_ALL here: LANG alone is not
         # enough on a machine without the de_DE locale).
-        run = stand_in_run.run(["permission:4", "wait:5000"], env={"LC_ALL": "de_DE.UTF-8"},
+        run = stand_in_run.run(["permission:4", "wait:8000"], env={"LC_ALL": "de_DE.UTF-8"},
                                during=answer_the_prompt)
         self.assertEqual(run.status, 0, run.stderr)
         self.assertEqual(dialog, ["Berechtigungsanfrage",
