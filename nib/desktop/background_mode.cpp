@@ -7,7 +7,7 @@ namespace nib {
 namespace {
 
 // A desktop entry's Exec argument, quoted where it has anything but plain characters (the
-// desktop entry specification's quoting: \, ", ` and $ escaped inside double quotes).
+// quoting desktop entries take: \, ", ` and $ escaped inside double quotes).
 std::string exec_argument(std::string_view argument) {
   bool plain = !argument.empty();
   for (char c : argument) {
